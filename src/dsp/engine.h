@@ -1,0 +1,27 @@
+// The transient-shaping engine: sample-rate setup, focus-filter design and the block
+// procedure. No allocation, no locks and no operating-system calls on this path.
+#pragma once
+
+#include <atomic>
+
+#include "dsp/engine_state.h"
+#include "plugin/parameter_ids.h"
+
+namespace korven::dsp {
+
+using ParamArray = std::atomic<float>[kNumParams];
+
+// Designs both focus-filter sections for the given Focus value at the state's sample
+// rate. "Wide" leaves the coefficients as they are; the state words are never touched.
+void designFocusFilter(EngineState& state, float focusValue);
+
+// Takes rates above 8000 Hz (anything else means 44100), resets trackers, filter state
+// and sleep state, and designs the focus filter when Focus is not "Wide".
+void setSampleRate(EngineState& state, const ParamArray& params, float rate);
+
+// One host block. inputs/outputs are arrays of two channel pointers; n >= 1 and
+// outputs[0] non-null (the entry function checks). shieldTripped makes the block a dry copy.
+void processBlock(EngineState& state, const ParamArray& params, bool shieldTripped,
+                  float* const* inputs, float* const* outputs, int n);
+
+}  // namespace korven::dsp

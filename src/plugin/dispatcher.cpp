@@ -1,0 +1,123 @@
+#include "plugin/dispatcher.h"
+
+#include <cstring>
+
+#include "dsp/engine.h"
+#include "editor/editor_api.h"
+#include "plugin/parameters.h"
+#include "plugin/presets.h"
+#include "plugin/state_chunk.h"
+
+namespace korven {
+namespace {
+
+// Copies at most maxChars characters of source and a NUL.
+void copyText(void* ptr, const char* source, size_t maxChars) {
+    char* out = static_cast<char*>(ptr);
+    size_t i = 0;
+    for (; i < maxChars && source[i] != '\0'; ++i) out[i] = source[i];
+    out[i] = '\0';
+}
+
+constexpr size_t kParamTextChars = vst::kVstMaxParamStrLen - 1;
+constexpr size_t kProgramNameChars = vst::kVstMaxProgNameLen - 1;
+constexpr size_t kVendorChars = vst::kVstMaxVendorStrLen - 1;
+
+bool programInBank(const PluginInstance& inst, int index) {
+    return index >= 0 && index < inst.programCount();
+}
+
+void invalidateEditor(PluginInstance& inst) { platform::invalidateWindow(inst.editor.editorWindow); }
+
+intptr_t setChunk(PluginInstance& inst, const void* data, intptr_t size) {
+    if (data == nullptr || size <= 0) return 0;
+    const size_t bytes = static_cast<size_t>(size);
+    if (!loadStateChunk(inst, data, bytes) && !loadRawState(inst, data, bytes)) return 0;
+    invalidateEditor(inst);
+    return 1;
+}
+
+bool canDo(const char* text) {
+    return std::strcmp(text, "receiveVstTimeInfo") == 0 || std::strcmp(text, "conformsToWindowRules") == 0 ||
+           std::strcmp(text, "bypass") == 0;
+}
+
+}  // namespace
+
+intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, int32_t index,
+                  intptr_t value, void* ptr, float opt) {
+    using namespace vst;
+    switch (opcode) {
+        case effOpen: return 1;
+        case effClose:
+            effect->object = nullptr;
+            effect->user = nullptr;
+            delete &inst;
+            return 1;
+        case effSetProgram:
+            // The value travels as a pointer-sized integer; anything outside int32 is out of range.
+            if (value >= 0 && value < inst.programCount()) setProgram(inst, static_cast<int>(value));
+            invalidateEditor(inst);
+            return 1;
+        case effGetProgram: return inst.currentProgram;
+        case effSetProgramName:
+            if (ptr && programInBank(inst, inst.currentProgram)) {
+                inst.presets[static_cast<size_t>(inst.currentProgram)].name = static_cast<const char*>(ptr);
+            }
+            return 1;
+        case effGetProgramName:
+            if (ptr && programInBank(inst, inst.currentProgram)) {
+                copyText(ptr, inst.presets[static_cast<size_t>(inst.currentProgram)].name.c_str(), kProgramNameChars);
+            }
+            return 1;
+        case effGetParamLabel:
+            if (ptr) copyText(ptr, paramLabel(index), kParamTextChars);
+            return 1;
+        case effGetParamDisplay:
+            if (ptr) {
+                const float v = (index >= 0 && index < kNumParams) ? inst.param(index) : 0.0f;
+                copyText(ptr, paramDisplay(index, v).c_str(), kParamTextChars);
+            }
+            return 1;
+        case effGetParamName:
+            if (ptr) copyText(ptr, paramName(index), kParamTextChars);
+            return 1;
+        case effSetSampleRate: dsp::setSampleRate(inst.engine, inst.params, opt); return 1;
+        case effSetBlockSize: inst.blockSize = static_cast<int32_t>(value); return 1;
+        case effEditGetRect:
+            if (ptr) *static_cast<ERect**>(ptr) = &inst.editor.editorRect;
+            return 1;
+        case effEditOpen: return editor::openEditor(inst, ptr) ? 1 : 0;
+        case effEditClose: editor::closeEditor(inst); return 1;
+        case effEditKey:
+        case effEditIdle: return 1;
+        case effGetChunk:
+            if (ptr == nullptr) return 0;
+            inst.chunkText = buildStateChunk(inst);
+            *static_cast<void**>(ptr) = inst.chunkText.data();
+            return static_cast<intptr_t>(inst.chunkText.size());
+        case effSetChunk: return setChunk(inst, ptr, value);
+        case effGetProgramNameIndexed:
+            if (ptr && programInBank(inst, index)) {
+                copyText(ptr, inst.presets[static_cast<size_t>(index)].name.c_str(), kProgramNameChars);
+            }
+            return 1;
+        case effGetVendorString:
+            if (ptr == nullptr) return 0;
+            copyText(ptr, kVendorName, kVendorChars);
+            return 1;
+        case effGetProductString:
+            if (ptr == nullptr) return 0;
+            copyText(ptr, kProductName, kVendorChars);
+            return 1;
+        case effGetVendorVersion: return kVendorVersion;
+        case effCanDo: return (ptr && canDo(static_cast<const char*>(ptr))) ? 1 : 0;
+        case effEditKeyDown: {
+            const int result = editor::valueEntryHostKey(inst, index, static_cast<int>(value));
+            return commitValueEntry(inst, inst.editor.editorWindow, result) ? 1 : 0;
+        }
+        default: return 0;
+    }
+}
+
+}  // namespace korven

@@ -1,0 +1,131 @@
+#include "plugin/parameters.h"
+
+#include <cmath>
+
+#include "dsp/engine.h"
+#include "editor/value_entry.h"
+#include "plugin/number_text.h"
+#include "shield/crash_vault.h"
+
+namespace korven {
+namespace {
+
+struct ParamInfo {
+    const char* name;
+    const char* label;
+};
+
+constexpr ParamInfo kParamInfo[kNumParams] = {
+    {"Trans", "%"},   {"Speed", ""},   {"Period", "ms"}, {"Mode", ""},     {"OutGain", "dB"},
+    {"AutoLnk", ""},  {"Punch", ""},   {"Sustain", "%"}, {"Focus", ""},    {"SoftClp", ""},
+    {"Dry/Wet", "%"}, {"Bypass", ""},  {"Listen", ""},   {"Drive", "%"},   {"Char", ""},
+    {"Sens", "%"},    {"Width", "%"},
+};
+
+constexpr const char* kSpeedTexts[] = {"Fast", "Med", "Slow"};
+constexpr const char* kModeTexts[] = {"Main", "Center", "Stereo"};
+constexpr const char* kPunchTexts[] = {"Prec1x", "Punc2x", "Brut4x"};
+constexpr const char* kFocusTexts[] = {"Wide", "LowPnc", "SnrMid", "HiCrs"};
+constexpr const char* kListenTexts[] = {"Full", "Trans", "Sust"};
+constexpr const char* kCharTexts[] = {"Clean", "Tape", "Tube", "Clip"};
+
+bool validIndex(int index) { return index >= 0 && index < kNumParams; }
+
+float clampUnit(float value) { return value > 1.0f ? 1.0f : (value < 0.0f ? 0.0f : value); }
+
+std::string percentOf(float scaled) { return formatFixed(scaled, 0) + "%"; }
+
+std::string displayUncut(int index, float v) {
+    switch (index) {
+        case kTrans:
+        case kSustain: return formatFixed((v - 0.5f) * 200.0f, 1, true);
+        case kSpeed: return kSpeedTexts[choice3(v)];
+        case kPeriod: return formatFixed(v * 115.0f + 5.0f, 1);
+        case kMode: return kModeTexts[choice3(v)];
+        case kOutGain: return formatFixed((v - 0.5f) * 36.0f, 1, true);
+        case kAutoLink: return switchOn(v) ? "Linked" : "Unlink";
+        case kPunch: return kPunchTexts[choice3(v)];
+        case kFocus: return kFocusTexts[choice4(v)];
+        case kSoftClip: return switchOn(v) ? "On" : "Off";
+        case kDryWet:
+        case kDrive:
+        case kSens: return percentOf(v * 100.0f);
+        case kBypass: return switchOn(v) ? "Bypass" : "Active";
+        case kListen: return kListenTexts[choice3(v)];
+        case kChar: return kCharTexts[choice4(v)];
+        case kWidth: return percentOf(v * 200.0f);
+        default: return "0.0";
+    }
+}
+
+}  // namespace
+
+const float kParamDefaults[kNumParams] = {0.5f, 0.5f, 0.3043f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f,
+                                          1.0f, 1.0f, 0.0f,    0.0f, 0.0f, 0.33f, 0.5f, 0.5f};
+
+const char* paramName(int index) { return validIndex(index) ? kParamInfo[index].name : "Unknown"; }
+
+const char* paramLabel(int index) { return validIndex(index) ? kParamInfo[index].label : ""; }
+
+std::string paramDisplay(int index, float value) {
+    // The C formats in a 32-byte buffer, then the first 7 characters.
+    std::string text = displayUncut(validIndex(index) ? index : -1, value);
+    if (text.size() > 31) text.resize(31);
+    if (text.size() > 7) text.resize(7);
+    return text;
+}
+
+void setParameter(PluginInstance& inst, int index, float value) {
+    if (!validIndex(index)) return;
+    const float upper = std::isnan(value) ? 1.0f : std::fmin(value, 1.0f);
+    const float stored = upper > 0.0f ? upper : 0.0f;
+    inst.params[index].store(stored, std::memory_order_relaxed);
+    if (index == kFocus) dsp::designFocusFilter(inst.engine, stored);
+}
+
+void setParameterAutomated(PluginInstance& inst, int index, float value) {
+    const float clamped = clampUnit(value);
+    setParameter(inst, index, clamped);
+    inst.callHost(vst::audioMasterAutomate, index, 0, clamped);
+}
+
+bool applyTypedValue(PluginInstance& inst, int index, float x) {
+    float normalised = 0.0f;
+    switch (index) {
+        case kTrans:
+        case kSustain: normalised = x > 100.0f ? 1.0f : (std::fmax(x, -100.0f) + 100.0f) / 200.0f; break;
+        case kPeriod: normalised = x > 120.0f ? 1.0f : (x < 5.0f ? 0.0f : (x - 5.0f) / 115.0f); break;
+        case kOutGain: normalised = x > 18.0f ? 1.0f : (std::fmax(x, -18.0f) + 18.0f) / 36.0f; break;
+        case kDryWet:
+        case kDrive:
+        case kSens: normalised = x > 100.0f ? 1.0f : (x < 0.0f ? 0.0f : x / 100.0f); break;
+        case kWidth: normalised = x > 200.0f ? 1.0f : (x < 0.0f ? 0.0f : x / 200.0f); break;
+        default: return false;
+    }
+    const float clamped = clampUnit(normalised);
+    setParameter(inst, index, clamped);
+    inst.callHost(vst::audioMasterAutomate, index, 0, clamped);
+    saveSession(inst);
+    return true;
+}
+
+bool commitValueEntry(PluginInstance& inst, platform::NativeWindow window, int keyResult) {
+    if (keyResult == editor::kKeyNotUsed) return false;
+    editor::ValueEntry& entry = inst.editor.valueEntry;
+    if (keyResult == editor::kKeyCommit) {
+        const std::string& text = entry.text;
+        if (!text.empty() && text != "-" && text != "+" && text != ".") {
+            double parsed = 0.0;
+            const size_t consumed = parseDoublePrefix(text.data(), text.size(), parsed);
+            // strtof rounds to float; a value beyond float range is an infinity.
+            const float number = static_cast<float>(parsed);
+            if (consumed > 0 && std::isfinite(number)) applyTypedValue(inst, entry.target, number);
+        }
+        entry.text.clear();
+        entry.lastKeyTick = 0;
+    }
+    platform::invalidateWindow(window);
+    return true;
+}
+
+}  // namespace korven
