@@ -21,12 +21,18 @@ function(korven_add_extra_objects)
   set_property(GLOBAL APPEND PROPERTY KORVEN_EXTRA_OBJECTS ${ARGN})
 endfunction()
 
+# Libraries a subsystem's platform code needs, e.g. korven_add_platform_libraries(cairo).
+function(korven_add_platform_libraries)
+  set_property(GLOBAL APPEND PROPERTY KORVEN_PLATFORM_LIBRARIES ${ARGN})
+endfunction()
+
 # Platform libraries the plug-in links on each target.
 function(korven_link_platform target)
+  get_property(libraries GLOBAL PROPERTY KORVEN_PLATFORM_LIBRARIES)
   if(WIN32)
-    target_link_libraries(${target} PUBLIC user32 gdi32 gdiplus winhttp shell32 ole32 advapi32 wintrust crypt32 msimg32)
+    target_link_libraries(${target} PUBLIC ${libraries} user32 gdi32 gdiplus winhttp shell32 ole32 advapi32 wintrust crypt32 msimg32)
   else()
-    target_link_libraries(${target} PUBLIC ${KORVEN_LINUX_LIBRARIES})
+    target_link_libraries(${target} PUBLIC ${libraries} pthread)
   endif()
 endfunction()
 
