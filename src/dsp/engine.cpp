@@ -1,29 +1,21 @@
-// Placeholder block procedure until the engine lands: a dry copy, so hosts hear the input.
+// Sample-rate setup: the one operation that resets the whole engine.
 #include "dsp/engine.h"
 
-#include <cstring>
+#include <cmath>
+
+#include "dsp/detector.h"
 
 namespace korven::dsp {
 
-void designFocusFilter(EngineState&, float) {}
-
-void setSampleRate(EngineState& state, const ParamArray&, float rate) {
-    state.sampleRate = rate > 8000.0f ? rate : 44100.0f;
-}
-
-void processBlock(EngineState&, const ParamArray&, bool, float* const* inputs, float* const* outputs, int n) {
-    float* out0 = outputs[0];
-    float* out1 = outputs[1] ? outputs[1] : out0;
-    const float* in0 = inputs ? inputs[0] : nullptr;
-    const float* in1 = (inputs && inputs[1]) ? inputs[1] : in0;
-    const size_t bytes = static_cast<size_t>(n) * sizeof(float);
-    if (in0 == nullptr) {
-        std::memset(out0, 0, bytes);
-        if (out1 != out0) std::memset(out1, 0, bytes);
-        return;
-    }
-    if (out0 != in0) std::memmove(out0, in0, bytes);
-    if (out1 != in1 && out1 != out0) std::memmove(out1, in1, bytes);
+void setSampleRate(EngineState& state, const ParamArray& params, float rate) {
+    // A non-finite rate would freeze the trackers; it is refused like a rate of 8000 or less.
+    state.sampleRate = (rate > 8000.0f && std::isfinite(rate)) ? rate : 44100.0f;
+    resetDetector(state.detector);
+    state.sleep.silentBlocks = 0;
+    state.sleep.asleep.store(true, std::memory_order_relaxed);
+    state.sleep.metersCleared = false;
+    const float focus = params[kFocus].load(std::memory_order_relaxed);
+    if (choice4(focus) != 0) designFocusFilter(state, focus);
 }
 
 }  // namespace korven::dsp
