@@ -20,4 +20,35 @@ struct ValueEntry {
     uint64_t lastKeyTick = 0; // ms of the last accepted key, 0 for none
 };
 
+constexpr size_t kValueEntryMaxChars = 10;
+constexpr uint64_t kValueEntryExpiryMs = 8000;
+
+// The Windows virtual keys the entry listens to, under names of our own so that this
+// header can sit next to the system's VK_ macros.
+namespace winkey {
+constexpr int kBack = 0x08;
+constexpr int kReturn = 0x0D;
+constexpr int kEscape = 0x1B;
+constexpr int kNumpad0 = 0x60;
+constexpr int kNumpad9 = 0x69;
+constexpr int kAdd = 0x6B;
+constexpr int kSubtract = 0x6D;
+constexpr int kDecimal = 0x6E;
+constexpr int kOemPlus = 0xBB;
+constexpr int kOemMinus = 0xBD;
+constexpr int kOemPeriod = 0xBE;
+}  // namespace winkey
+
+// Drops pending text that has had no accepted key for more than eight seconds
+// (the editor's timer runs this too). Returns true when text was dropped.
+bool expireValueEntry(ValueEntry& entry, uint64_t now);
+
+// The key handlers; `now` is the tick count in ms. Each returns a KeyResult.
+KeyResult valueEntryChar(ValueEntry& entry, int ch, uint64_t now);
+KeyResult valueEntryKey(ValueEntry& entry, int virtualKey, uint64_t now);       // Windows keys
+KeyResult valueEntryHostKey(ValueEntry& entry, int character, int hostKey, uint64_t now);  // VST keys
+
+// Aims the entry at a parameter (-1 for none) with empty text.
+void aimValueEntry(ValueEntry& entry, int32_t target);
+
 }  // namespace korven::editor
