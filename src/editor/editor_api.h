@@ -13,6 +13,9 @@ namespace korven::editor {
 bool openEditor(PluginInstance& inst, platform::NativeWindow parent);
 void closeEditor(PluginInstance& inst);
 
+// Instance destruction: closes the editor and shuts its drawing library down.
+void releaseEditorGraphics(PluginInstance& inst);
+
 // effEditKeyDown's key handler (host virtual keys); returns a KeyResult.
 int valueEntryHostKey(PluginInstance& inst, int character, int hostKey);
 

@@ -32,6 +32,9 @@ PluginInstance::PluginInstance(vst::HostCallback callback)
 
     for (int i = 0; i < kNumParams; ++i) params[i].store(kParamDefaults[i], std::memory_order_relaxed);
 
+    KorvenUpdateShield::fillInstallIdentity(updateClient);
+    updateClient.autoCheck = true;
+
     feedback.productName = kProductName;
     feedback.productVersion = kProductVersion;
     probeSession(*this);
@@ -43,7 +46,7 @@ PluginInstance::PluginInstance(vst::HostCallback callback)
 PluginInstance::~PluginInstance() {
     effect.object = nullptr;
     effect.user = nullptr;
-    editor::closeEditor(*this);
+    editor::releaseEditorGraphics(*this);
     retireEffectRecord(&effect);
 }
 

@@ -9,6 +9,7 @@
 #include "dsp/engine_state.h"
 #include "editor/editor_state.h"
 #include "plugin/parameter_ids.h"
+#include "update/update_client.h"
 #include "vst/vst_abi.h"
 
 namespace korven {
@@ -34,6 +35,7 @@ struct PluginInstance {
 
     dsp::EngineState engine;
     editor::EditorState editor;
+    KorvenUpdateShield::KorvenUpdateClient updateClient;
     FeedbackState feedback;
 
     std::atomic<bool> shieldTripped{false};

@@ -1,0 +1,15 @@
+// The 25 ms tick of the open editor: takes the meter feed, smooths it, animates the
+// monolith and repaints while anything moves (and once more when it comes to rest).
+#pragma once
+
+namespace korven {
+struct PluginInstance;
+}
+
+namespace korven::editor {
+
+class EditorHost;
+
+void onEditorTimer(PluginInstance& inst, EditorHost& host);
+
+}  // namespace korven::editor

@@ -1,0 +1,60 @@
+#include "editor/frame.h"
+
+#include "editor/layout.h"
+#include "editor/palette.h"
+#include "editor/visuals.h"
+#include "editor/widgets.h"
+#include "plugin/number_text.h"
+#include "plugin/plugin_instance.h"
+
+namespace korven::editor {
+
+void drawStaticLayer(Canvas& c) {
+    drawBackground(c);
+    drawLogo(c, 16, 11, 16.5f);
+    for (const PanelSpec& panel : kPanels) {
+        drawSectionPanel(c, panel.x, panel.y, panel.w, panel.h, widen(panel.title), panel.amber, 8);
+    }
+    const Font caption = boldFont(8.5f);
+    drawTextAt(c, u"ATTACK WINDOW SPEED", caption, 34, 100, palette::TextLabel);
+    drawTextAt(c, u"DETECTOR FOCUS FILTER", caption, 34, 166, palette::TextLabel);
+    drawTextAt(c, u"STEREO ROUTING MODE", caption, 854, 100, palette::TextLabel);
+    drawTextAt(c, u"PUNCH MULTIPLIER", caption, 854, 162, palette::TextLabel);
+    drawTextAt(c, u"TRANSIENT HARMONICS", caption, 854, 222, palette::TextLabel);
+    drawScopeBox(c);
+    drawTextAt(c, u"LEAKY PEAK TRACKER // 0.1ms DUAL-EXP", caption, 34, 634, palette::TextDim);
+}
+
+void drawFrame(Canvas& c, PluginInstance& inst) {
+    drawHeader(c, inst);
+    drawPanelControls(c, inst);
+    drawFooter(c, inst);
+    if (inst.shieldTripped.load(std::memory_order_relaxed)) drawShieldOverlay(c);
+}
+
+void drawFooter(Canvas& c, const PluginInstance& inst) {
+    drawTextIn(c, widen(statusLineText(inst)), regularFont(9.5f), {22, 670, 760, 22}, FormatLeft, palette::TextDim);
+    drawTextIn(c, u"KorvenTransientShaper v3.0.0  \u2022  Click any knob to type  \u2022  Double-click to reset",
+               boldFont(8.5f), {740, 670, 380, 22}, FormatRight, palette::Cyan);
+}
+
+std::string statusLineText(const PluginInstance& inst) {
+    const std::string drive = formatFixed(static_cast<double>(inst.param(kDrive)) * 100.0, 0);
+    return std::string("Mode: ") + kModeLabels[choice3(inst.param(kMode))] +
+           "  |  Speed: " + kSpeedLabels[choice3(inst.param(kSpeed))] +
+           "  |  Focus: " + kFocusLabels[choice4(inst.param(kFocus))] +
+           "  |  Punch: " + kPunchLabels[choice3(inst.param(kPunch))] + "  |  Drive: " + drive + "% (" +
+           kHarmonicsLabels[choice4(inst.param(kChar))] + ")  |  Soft-Clip: " +
+           (switchOn(inst.param(kSoftClip)) ? "On" : "Off");
+}
+
+void drawShieldOverlay(Canvas& c) {
+    const Brush fill = Brush::solid(0xEB1C0C0E);
+    const Pen pen = Pen::solid(0xFFF06C5C, 1.5f);
+    roundedRect(c, 370, 300, 400, 92, 8, &fill, &pen);
+    drawTextIn(c, u"HOST SHIELD TRIPPED \u2014 AUDIO AUTO-BYPASSED", boldFont(12), {380, 310, 380, 24}, FormatCenter,
+               palette::AmberLight);
+    drawButton(c, 500, 346, 140, 30, u"RESET ENGINE", true, true, false, 10, 4.5f);
+}
+
+}  // namespace korven::editor

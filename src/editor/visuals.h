@@ -1,0 +1,23 @@
+// What the engine is doing, drawn from the meter feed and the editor's animated state:
+// surge and gain meters, the monolith, the differential scope, input and output meters.
+#pragma once
+
+#include "editor/canvas.h"
+
+namespace korven {
+struct PluginInstance;
+}
+
+namespace korven::editor {
+
+void drawSurgeGainMeters(Canvas& c, float smoothedSurge, float smoothedGainDb);
+void drawMonolith(Canvas& c, PluginInstance& inst);
+void drawScopeBox(Canvas& c);  // static layer: box, grid and zero line
+void drawScope(Canvas& c, const PluginInstance& inst);
+void drawInOutMeters(Canvas& c, float inPeak, float outPeak);
+
+// The scope's points for ring position w: 256 points from the oldest entry to the newest.
+void scopePoints(const float* in, const float* delta, int writeIndex, std::vector<PointF>& inPoints,
+                 std::vector<PointF>& deltaPoints);
+
+}  // namespace korven::editor
