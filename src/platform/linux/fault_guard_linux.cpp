@@ -1,0 +1,276 @@
+// The Linux fault guard, built on signals. SIGSEGV, SIGBUS, SIGFPE and SIGILL are handled
+// on a per-thread alternate stack (so a stack overflow can be handled at all); a fault
+// inside a guard is reported from the handler and then jumps back to the innermost guard
+// of the faulting thread. Faults outside any guard go to the handler the host had before.
+//
+// Steady-state cost of a guard is a thread-local read, an atomic load and _setjmp, which
+// saves no signal mask: the handler runs with SA_NODEFER and an empty sa_mask, so the
+// mask inside it is the mask of the guarded code and nothing needs restoring after the
+// jump. SA_NODEFER also lets a fault inside the report come back to the handler, which
+// then jumps to the report's own frame.
+#include <pthread.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <ucontext.h>
+#include <unistd.h>
+#include <xmmintrin.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/fault_guard.h"
+
+namespace korven::platform {
+namespace {
+
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kSignalCount = 4;
+constexpr size_t kAltStackBytes = 64 * 1024;
+// A fault this close to the low end of the thread's stack is taken as an overflow.
+constexpr uintptr_t kOverflowMargin = 64 * 1024;
+constexpr uintptr_t kGuardGapBytes = 1024 * 1024;
+
+struct sigaction gPrevious[kSignalCount];
+std::atomic<bool> gInstalled{false};
+std::once_flag gInstallOnce;
+
+struct GuardFrame {
+    jmp_buf jump;
+    GuardFrame* outer;
+    const char* component;
+    const FaultSink* sink;
+    unsigned int mxcsr;
+};
+
+struct ReportFrame {
+    jmp_buf jump;
+    ReportFrame* outer;
+};
+
+struct ThreadState {
+    GuardFrame* innermost = nullptr;
+    ReportFrame* report = nullptr;
+    uintptr_t stackLow = 0;
+    uintptr_t stackHigh = 0;
+    void* altStack = nullptr;
+};
+
+// Initial-exec TLS: the handler may run on a thread that never entered a guard, and
+// reading this must not allocate there (dynamic TLS would).
+__thread ThreadState* tState __attribute__((tls_model("initial-exec"))) = nullptr;
+
+struct ThreadStateOwner {
+    ThreadState state;
+    ThreadStateOwner() {
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            void* low = nullptr;
+            size_t size = 0;
+            if (pthread_attr_getstack(&attr, &low, &size) == 0) {
+                state.stackLow = reinterpret_cast<uintptr_t>(low);
+                state.stackHigh = state.stackLow + size;
+            }
+            pthread_attr_destroy(&attr);
+        }
+        // A host that gave this thread an alternate stack keeps it.
+        stack_t current{};
+        if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+            void* memory = mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory != MAP_FAILED) {
+                stack_t ours{};
+                ours.ss_sp = memory;
+                ours.ss_size = kAltStackBytes;
+                if (sigaltstack(&ours, nullptr) == 0) {
+                    state.altStack = memory;
+                } else {
+                    munmap(memory, kAltStackBytes);
+                }
+            }
+        }
+        tState = &state;
+    }
+    ~ThreadStateOwner() {
+        tState = nullptr;
+        if (state.altStack != nullptr) {
+            stack_t current{};
+            if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == state.altStack) {
+                stack_t off{};
+                off.ss_flags = SS_DISABLE;
+                sigaltstack(&off, nullptr);
+            }
+            munmap(state.altStack, kAltStackBytes);
+        }
+    }
+};
+
+int signalIndex(int sig) {
+    for (int i = 0; i < kSignalCount; ++i) {
+        if (kSignals[i] == sig) return i;
+    }
+    return -1;
+}
+
+bool looksLikeStackOverflow(const ThreadState& state, uintptr_t faultAddress, uintptr_t stackPointer) {
+    if (state.stackLow == 0) return false;
+    const uintptr_t low = state.stackLow;
+    const uintptr_t below = low > kGuardGapBytes ? low - kGuardGapBytes : 0;
+    const bool addressNearLimit = faultAddress >= below && faultAddress < low + kOverflowMargin;
+    const bool stackNearLimit = stackPointer >= below && stackPointer < low + kOverflowMargin;
+    return addressNearLimit || stackNearLimit;
+}
+
+void chainToPrevious(int sig, siginfo_t* info, void* uctx) {
+    const int index = signalIndex(sig);
+    if (index < 0) return;
+    const struct sigaction& previous = gPrevious[index];
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+        if (previous.sa_sigaction != nullptr) {
+            previous.sa_sigaction(sig, info, uctx);
+            return;
+        }
+    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(sig);
+        return;
+    }
+    if (previous.sa_handler == SIG_IGN && info->si_code <= 0) return;  // a sent signal the host ignores
+    // The default action: a hardware fault repeats as soon as we return and now ends
+    // the process as it would have without us; a sent signal is raised again.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(sig, &fallback, nullptr);
+    if (info->si_code <= 0) raise(sig);
+}
+
+void reportUnderFrame(ThreadState* state, const char* component, uint32_t code, const void* address,
+                      const FaultSink& sink) {
+    ReportFrame frame;
+    frame.outer = state->report;
+    state->report = &frame;
+    if (_setjmp(frame.jump) == 0) {
+        sink.report(component, code, address);
+        state->report = frame.outer;
+    } else {
+        state->report = frame.outer;
+        sink.reportFaulted();
+    }
+}
+
+void faultHandler(int sig, siginfo_t* info, void* uctx) {
+    ThreadState* state = tState;
+    // Only faults the processor raised; a signal someone sent goes on to the host.
+    if (state != nullptr && info != nullptr && info->si_code > 0) {
+        if (state->report != nullptr) _longjmp(state->report->jump, 1);
+        GuardFrame* frame = state->innermost;
+        if (frame != nullptr) {
+            const ucontext_t* context = static_cast<const ucontext_t*>(uctx);
+            const uintptr_t ip = static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]);
+            const uintptr_t sp = static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RSP]);
+            const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
+            const uint32_t code = faultCodeForSignal(sig, info->si_code, looksLikeStackOverflow(*state, address, sp));
+            reportUnderFrame(state, frame->component, code, reinterpret_cast<const void*>(ip), *frame->sink);
+            _longjmp(frame->jump, 1);
+        }
+    }
+    chainToPrevious(sig, info, uctx);
+}
+
+void installHandlers() {
+    tzset();  // the zone is read here, not first inside a handler
+    for (int i = 0; i < kSignalCount; ++i) {
+        struct sigaction action {};
+        action.sa_sigaction = faultHandler;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        sigaction(kSignals[i], &action, &gPrevious[i]);
+    }
+    gInstalled.store(true, std::memory_order_release);
+}
+
+ThreadState* prepareThread() {
+    if (!gInstalled.load(std::memory_order_acquire)) std::call_once(gInstallOnce, installHandlers);
+    if (tState == nullptr) {
+        static thread_local ThreadStateOwner owner;
+        (void)owner;
+    }
+    return tState;
+}
+
+// Kept out of line so the frame holding the jump buffer has no exception scope of its own.
+__attribute__((noinline)) bool callCatching(FaultBody body, void* context) {
+    try {
+        body(context);
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+}  // namespace
+
+uint32_t faultCodeForSignal(int sig, int signalCode, bool nearStackLimit) {
+    switch (sig) {
+        case SIGSEGV:
+            return nearStackLimit ? kCodeStackOverflow : kCodeAccessViolation;
+        case SIGBUS:
+            if (nearStackLimit) return kCodeStackOverflow;
+            if (signalCode == BUS_ADRALN) return kCodeDatatypeMisalignment;
+            if (signalCode == BUS_ADRERR || signalCode == BUS_OBJERR) return kCodeInPageError;
+            return kCodeAccessViolation;
+        case SIGFPE:
+            switch (signalCode) {
+                case FPE_INTDIV: return kCodeIntDivideByZero;
+                case FPE_INTOVF: return kCodeIntOverflow;
+                case FPE_FLTDIV: return kCodeFltDivideByZero;
+                case FPE_FLTOVF: return kCodeFltOverflow;
+                case FPE_FLTUND: return kCodeFltUnderflow;
+                case FPE_FLTRES: return kCodeFltInexact;
+                case FPE_FLTSUB: return kCodeArrayBoundsExceeded;
+                default: return kCodeFltInvalid;
+            }
+        case SIGILL:
+            return (signalCode == ILL_PRVOPC || signalCode == ILL_PRVREG) ? kCodePrivInstruction
+                                                                          : kCodeIllegalInstruction;
+        default:
+            return 0;
+    }
+}
+
+bool runFaultGuarded(const char* component, FaultBody body, void* context, const FaultSink& sink) {
+    ThreadState* const state = prepareThread();
+    if (state == nullptr) return !callCatching(body, context);
+    GuardFrame frame;
+    frame.outer = state->innermost;
+    frame.component = component;
+    frame.sink = &sink;
+    frame.mxcsr = _mm_getcsr();
+    state->innermost = &frame;
+    if (_setjmp(frame.jump) != 0) {
+        // Back from the handler: the faulting frames are gone; restore what they may have
+        // changed of this thread's floating-point state.
+        state->innermost = frame.outer;
+        _mm_setcsr(frame.mxcsr);
+        return false;
+    }
+    const bool threw = callCatching(body, context);
+    state->innermost = frame.outer;
+    if (!threw) return true;
+    reportUnderFrame(state, component, kCodeCppException, nullptr, sink);
+    return false;
+}
+
+bool raiseUnlistedException() { return false; }
+
+uint64_t currentThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
+
+void localTimeNow(LocalTime& time) {
+    const time_t now = ::time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    time = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+}  // namespace korven::platform

@@ -1,0 +1,108 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/user_folders.h"
+
+namespace korven::platform {
+namespace {
+
+bool copyInto(PathChar* buffer, size_t capacity, size_t& length, const char* text) {
+    const size_t add = strlen(text);
+    if (length + add + 1 > capacity) return false;
+    memcpy(buffer + length, text, add);
+    length += add;
+    buffer[length] = '\0';
+    return true;
+}
+
+bool writeAll(int fd, const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t userDataRoot(PathChar* buffer, size_t capacity) {
+    if (buffer == nullptr || capacity == 0) return 0;
+    buffer[0] = '\0';
+    size_t length = 0;
+    // The XDG rule: a relative $XDG_CONFIG_HOME is ignored.
+    const char* config = getenv("XDG_CONFIG_HOME");
+    bool ok = false;
+    if (config != nullptr && config[0] == '/') {
+        ok = copyInto(buffer, capacity, length, config);
+    } else {
+        const char* home = getenv("HOME");
+        ok = home != nullptr && home[0] != '\0' && copyInto(buffer, capacity, length, home) &&
+             copyInto(buffer, capacity, length, "/.config");
+    }
+    if (!ok) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return length;
+}
+
+bool createDirectory(const PathChar* path) {
+    if (mkdir(path, 0755) == 0) return true;
+    struct stat info;
+    return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool appendToFile(const PathChar* path, const char* bytes, size_t size) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = writeAll(fd, bytes, size);
+    close(fd);
+    return ok;
+}
+
+const char* textLineEnd() { return "\n"; }
+
+bool fileSize(const PathChar* path, uint64_t& size) {
+    struct stat info;
+    if (stat(path, &info) != 0) return false;
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+bool readWholeFile(const PathChar* path, std::string& content) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    content.clear();
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        content.append(chunk, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+bool writeNewFile(const PathChar* path, const std::string& content) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = writeAll(fd, content.data(), content.size());
+    return close(fd) == 0 && ok;
+}
+
+bool replaceFileWith(const PathChar* from, const PathChar* to) { return rename(from, to) == 0; }
+
+bool removeFile(const PathChar* path) { return unlink(path) == 0; }
+
+uint32_t currentProcessId() { return static_cast<uint32_t>(getpid()); }
+
+}  // namespace korven::platform
