@@ -28,6 +28,7 @@ std::atomic<int32_t> gWriterRelease{0};
 
 volatile uintptr_t gBadAddress = 0x10;
 volatile int gZero = 0;
+volatile int gOne = 1;  // 1 / x would be turned into a comparison
 volatile int gNever = -1;
 
 __attribute__((noinline)) int recurse(int depth) {
@@ -51,7 +52,7 @@ void raiseFault(FaultKind kind) {
         case FaultKind::None: return;
         case FaultKind::AccessViolation: *reinterpret_cast<volatile int*>(gBadAddress) = 1; return;
         case FaultKind::IntDivideByZero: {
-            volatile int quotient = 1 / gZero;
+            volatile int quotient = gOne / gZero;
             (void)quotient;
             return;
         }

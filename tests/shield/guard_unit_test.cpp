@@ -1,0 +1,200 @@
+// The guard, the exception table and the entry format, linked in directly.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/fault_guard.h"
+#include "shield/exception_names.h"
+#include "shield/fault_log.h"
+#include "shield/host_shield.h"
+#include "shield_support.h"
+
+#if !defined(_WIN32)
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace korven::shieldtest {
+namespace {
+
+using shield::Component;
+
+TEST(ExceptionNames, EveryListedCodeHasItsTextAndOthersAreUnknown) {
+    struct Case {
+        uint32_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x80000002u, "0x80000002 (DATATYPE_MISALIGNMENT)"}, {0x80000003u, "0x80000003 (BREAKPOINT)"},
+        {0x80000004u, "0x80000004 (SINGLE_STEP)"},           {0xC0000005u, "0xC0000005 (EXCEPTION_ACCESS_VIOLATION)"},
+        {0xC0000006u, "0xC0000006 (IN_PAGE_ERROR)"},         {0xC000001Du, "0xC000001D (ILLEGAL_INSTRUCTION)"},
+        {0xC0000025u, "0xC0000025 (NONCONTINUABLE_EXCEPTION)"}, {0xC000008Cu, "0xC000008C (ARRAY_BOUNDS_EXCEEDED)"},
+        {0xC000008Du, "0xC000008D (FLT_DENORMAL_OPERAND)"},  {0xC000008Eu, "0xC000008E (FLT_DIVIDE_BY_ZERO)"},
+        {0xC000008Fu, "0xC000008F (FLT_INEXACT_RESULT)"},    {0xC0000090u, "0xC0000090 (FLT_INVALID_OPERATION)"},
+        {0xC0000091u, "0xC0000091 (FLT_OVERFLOW)"},          {0xC0000092u, "0xC0000092 (FLT_STACK_CHECK)"},
+        {0xC0000093u, "0xC0000093 (FLT_UNDERFLOW)"},         {0xC0000094u, "0xC0000094 (INT_DIVIDE_BY_ZERO)"},
+        {0xC0000095u, "0xC0000095 (INT_OVERFLOW)"},          {0xC0000096u, "0xC0000096 (PRIV_INSTRUCTION)"},
+        {0xC00000FDu, "0xC00000FD (STACK_OVERFLOW)"},        {0xE06D7363u, "0xE06D7363 (CPP_EXCEPTION)"},
+        {0xC0000409u, "UNKNOWN_EXCEPTION"},                  {0x20474343u, "UNKNOWN_EXCEPTION"},
+        {0u, "UNKNOWN_EXCEPTION"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(shield::exceptionText(c.code), c.text) << std::hex << c.code;
+}
+
+// The entry, as the C formats of the log give it.
+std::string expectedEntry(const char* time, const char* component, const char* exception, unsigned long long address,
+                          unsigned long thread, const char* end) {
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer,
+                  "[%s] [KORVEN HOST SHIELD ACTIVE]%s  Plugin:    %s%s  Component: %s%s  Exception: %s%s"
+                  "  Address:   0x%016llX%s  Thread ID: %lu (0x%lX)%s"
+                  "  Action:    DAW SHIELDED. Auto-bypassed cleanly without host crash.%s%s",
+                  time, end, "KorvenTransientShaper", end, component, end, exception, end, address, end, thread, thread,
+                  end, end, end);
+    return buffer;
+}
+
+TEST(FaultLogEntry, MatchesTheLogFormatWithEitherLineEnd) {
+    const platform::LocalTime time{2026, 3, 7, 9, 5, 1};
+    for (const char* end : {"\n", "\r\n"}) {
+        char out[1024];
+        const size_t length = shield::formatShieldLogEntry(out, sizeof out, time, "SetParameter", 0xC0000094u,
+                                                           reinterpret_cast<const void*>(0x7FFA12B4C0DEull), 48879, end);
+        EXPECT_EQ(std::string(out, length),
+                  expectedEntry("2026-03-07 09:05:01", "SetParameter", "0xC0000094 (INT_DIVIDE_BY_ZERO)",
+                                0x7FFA12B4C0DEull, 48879, end));
+    }
+}
+
+TEST(FaultLogEntry, NullComponentIsUnknownAndATooSmallBufferGivesNothing) {
+    const platform::LocalTime time{1999, 12, 31, 23, 59, 58};
+    char out[1024];
+    const size_t length = shield::formatShieldLogEntry(out, sizeof out, time, nullptr, 0x1234u, nullptr, 7, "\n");
+    EXPECT_EQ(std::string(out, length),
+              expectedEntry("1999-12-31 23:59:58", "Unknown", "UNKNOWN_EXCEPTION", 0, 7, "\n"));
+    EXPECT_EQ(shield::formatShieldLogEntry(out, length, time, nullptr, 0x1234u, nullptr, 7, "\n"), 0u);
+}
+
+class Guard : public ::testing::Test {
+protected:
+    void TearDown() override {
+        intptr_t ignored = 0;
+        shield::faultTestCommand(nullptr, shield::kFaultTestIndex, shield::kFaultTestDisarm, nullptr, ignored);
+    }
+    static void armHere(FaultSite site, FaultKind kind) {
+        int32_t args[3] = {static_cast<int32_t>(site), static_cast<int32_t>(kind), 1};
+        intptr_t ignored = 0;
+        shield::faultTestCommand(nullptr, shield::kFaultTestIndex, shield::kFaultTestArm, args, ignored);
+    }
+    TempUserFolder folder;
+};
+
+TEST_F(Guard, TheInnermostGuardCatchesAndTheOuterBodyGoesOn) {
+    armHere(FaultSite::WndProc, FaultKind::AccessViolation);
+    bool innerClean = true;
+    bool outerFinished = false;
+    const bool outerClean = shield::guarded(Component::Dispatcher, [&] {
+        innerClean = shield::guarded(Component::WndProc, [] { shield::injectFault(FaultSite::WndProc); });
+        outerFinished = true;
+    });
+    EXPECT_FALSE(innerClean);
+    EXPECT_TRUE(outerFinished);
+    EXPECT_TRUE(outerClean);
+    const std::vector<LogEntry> log = readLog(folder.logPath());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].component, "WndProc");
+    EXPECT_EQ(log[0].exception, "0xC0000005 (EXCEPTION_ACCESS_VIOLATION)");
+}
+
+TEST_F(Guard, RepeatedStackOverflowsOnOneThreadAreAllCaught) {
+    for (int i = 0; i < 3; ++i) {
+        armHere(FaultSite::WndProc, FaultKind::StackOverflow);
+        EXPECT_FALSE(shield::guarded(Component::WndProc, [] { shield::injectFault(FaultSite::WndProc); }));
+    }
+    const std::vector<LogEntry> log = readLog(folder.logPath());
+    ASSERT_EQ(log.size(), 3u);
+    for (const LogEntry& entry : log) EXPECT_EQ(entry.exception, "0xC00000FD (STACK_OVERFLOW)");
+}
+
+TEST_F(Guard, ACleanBodyLeavesNoEntry) {
+    int runs = 0;
+    EXPECT_TRUE(shield::guarded(Component::GetParameter, [&] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(fileExists(folder.logPath()));
+}
+
+#if !defined(_WIN32)
+TEST(LinuxFaultCodes, SignalsMapOntoTheWindowsCodes) {
+    struct Case {
+        int sig, code;
+        bool nearStack;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {SIGSEGV, SEGV_MAPERR, false, 0xC0000005u}, {SIGSEGV, SEGV_ACCERR, true, 0xC00000FDu},
+        {SIGBUS, BUS_ADRALN, false, 0x80000002u},   {SIGBUS, BUS_OBJERR, false, 0xC0000006u},
+        {SIGFPE, FPE_INTDIV, false, 0xC0000094u},   {SIGFPE, FPE_INTOVF, false, 0xC0000095u},
+        {SIGFPE, FPE_FLTDIV, false, 0xC000008Eu},   {SIGFPE, FPE_FLTOVF, false, 0xC0000091u},
+        {SIGFPE, FPE_FLTUND, false, 0xC0000093u},   {SIGFPE, FPE_FLTRES, false, 0xC000008Fu},
+        {SIGFPE, FPE_FLTINV, false, 0xC0000090u},   {SIGILL, ILL_ILLOPN, false, 0xC000001Du},
+        {SIGILL, ILL_PRVOPC, false, 0xC0000096u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::faultCodeForSignal(c.sig, c.code, c.nearStack), c.expected) << c.sig << "/" << c.code;
+    }
+}
+
+volatile uintptr_t gBadAddress = 0x20;
+
+void exitWith42(int, siginfo_t*, void*) { _exit(42); }
+
+void installHostHandler() {
+    struct sigaction action {};
+    action.sa_sigaction = exitWith42;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, nullptr);
+}
+
+// Each in a fresh process, so the host's handler is there before ours.
+class LinuxChain : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(LinuxChain, AFaultOutsideAnyGuardGoesToTheHostsHandler) {
+    EXPECT_EXIT(
+        {
+            installHostHandler();
+            // Ours takes the faults inside a guard...
+            if (shield::guarded(Component::GetParameter, [] { *reinterpret_cast<volatile int*>(gBadAddress) = 1; })) {
+                _exit(1);
+            }
+            // ...and hands on the rest.
+            *reinterpret_cast<volatile int*>(gBadAddress) = 1;
+        },
+        ::testing::ExitedWithCode(42), "");
+}
+
+TEST_F(LinuxChain, AFaultOutsideAnyGuardStillEndsAProcessWithoutHandler) {
+    EXPECT_EXIT(
+        {
+            shield::guarded(Component::GetParameter, [] {});
+            *reinterpret_cast<volatile int*>(gBadAddress) = 1;
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+}
+
+TEST_F(LinuxChain, ASentSignalInsideAGuardIsNotTakenForAFault) {
+    EXPECT_EXIT(
+        {
+            installHostHandler();
+            shield::guarded(Component::GetParameter, [] { raise(SIGSEGV); });
+        },
+        ::testing::ExitedWithCode(42), "");
+}
+#endif
+
+}  // namespace
+}  // namespace korven::shieldtest

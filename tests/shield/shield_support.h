@@ -1,0 +1,64 @@
+// What the shield's host-level tests share: a per-test user folder, the fault-log reader,
+// the fault-injection test build and its test commands, and a second process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/loaded_plugin.h"
+#include "shield/fault_injection.h"
+
+namespace korven::shieldtest {
+
+using shield::FaultKind;
+using shield::FaultSite;
+
+// A fresh, empty per-user folder for this test, made the process's own (APPDATA on
+// Windows, XDG_CONFIG_HOME on Linux) until the object goes away.
+class TempUserFolder {
+public:
+    TempUserFolder();
+    ~TempUserFolder();
+    TempUserFolder(const TempUserFolder&) = delete;
+    TempUserFolder& operator=(const TempUserFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string logPath() const;
+    std::string vaultPath() const;
+
+private:
+    std::string path_;
+};
+
+// A file the build put beside the test program (Windows), or an absolute path as it is.
+std::string besideTestProgram(const std::string& name);
+
+std::string readBytes(const std::string& path);  // empty when missing
+bool fileExists(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+std::vector<std::string> filesIn(const std::string& directory);
+
+struct LogEntry {
+    std::string component;
+    std::string exception;
+    uint64_t threadId = 0;
+};
+
+// Every entry of the log. Adds a test failure (and stops) at the first line that is not
+// part of a well-formed entry.
+std::vector<LogEntry> readLog(const std::string& path);
+
+uint64_t testThreadId();
+
+// The fault-injection build of the plug-in, loaded once.
+testhost::LoadedPlugin& faultPlugin();
+
+intptr_t command(vst::AEffect* e, intptr_t which, void* ptr = nullptr);
+void arm(FaultSite site, FaultKind kind, int32_t shots = 1);
+void disarmAll();
+
+// Runs the helper program with the given user folder and arguments; its exit code.
+int runHelper(const std::string& userFolder, const std::vector<std::string>& arguments);
+
+}  // namespace korven::shieldtest
