@@ -1,0 +1,233 @@
+#include "editor/interaction.h"
+
+#include <cmath>
+
+#include "editor/compact_size.h"
+#include "editor/editor_host.h"
+#include "editor/editor_state.h"
+#include "editor/program_menu.h"
+#include "editor/value_entry.h"
+#include "plugin/parameters.h"
+#include "plugin/plugin_instance.h"
+#include "plugin/presets.h"
+#include "shield/crash_vault.h"
+#include "shield/host_shield.h"
+
+namespace korven::editor {
+namespace {
+
+constexpr float kDragStep = 0.00625f;      // 160 base units for the whole range
+constexpr float kDragStepFine = 0.002f;    // 500 with Shift
+constexpr float kWheelStep = 0.02f;
+constexpr float kWheelStepFine = 0.002f;
+constexpr float kDotHalfWidth = 8.5f;
+constexpr int kDotHalfHeight = 10;
+
+float clampUnit(float v) { return v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : v); }
+
+bool switchIsOn(const PluginInstance& inst, int index) { return inst.param(index) >= 0.5f; }
+
+void toggleSwitch(PluginInstance& inst, int index) {
+    setParameterAutomated(inst, index, switchIsOn(inst, index) ? 0.0f : 1.0f);
+}
+
+// Rule 10's controls: a segment row or a switch. True when one was hit.
+bool clickSelector(PluginInstance& inst, const Layout& layout, Point p) {
+    struct Row { const Rect* rects; int count; int param; };
+    const Row rows[] = {
+        {layout.monitor, 3, kListen}, {layout.speed, 3, kSpeed},   {layout.mode, 3, kMode},
+        {layout.punch, 3, kPunch},    {layout.focus, 4, kFocus},   {layout.harmonics, 4, kChar},
+    };
+    for (const Row& row : rows) {
+        for (int i = 0; i < row.count; ++i) {
+            if (!row.rects[i].contains(p.x, p.y)) continue;
+            // 3-way choices are written as 0, 0.5, 1; 4-way ones as 0, 1/3, 2/3, 1.
+            const float value = row.count == 3 ? 0.5f * static_cast<float>(i) : static_cast<float>(i) / 3.0f;
+            setParameterAutomated(inst, row.param, value);
+            return true;
+        }
+    }
+    if (layout.autoLink.contains(p.x, p.y)) {
+        toggleSwitch(inst, kAutoLink);
+        return true;
+    }
+    if (layout.softClip.contains(p.x, p.y)) {
+        toggleSwitch(inst, kSoftClip);
+        return true;
+    }
+    return false;
+}
+
+bool onResetEngineButton(Point p) {
+    // Edges included, unlike every other hit area.
+    const Rect& r = kResetEngineButton;
+    return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
+}
+
+void resetKnobAt(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
+    const int k = hitTestKnob(toBasePoint(inst.editor, clientX, clientY));
+    if (k < 0) return;
+    setParameterAutomated(inst, kKnobs[k].param, kKnobs[k].resetValue);
+    saveSession(inst);
+    host.invalidate();
+}
+
+// A chunk may leave currentProgram outside the bank; the arrows still land on a program.
+int wrapProgram(int index, int count) { return ((index % count) + count) % count; }
+
+}  // namespace
+
+Point toBasePoint(const EditorState& state, int clientX, int clientY) {
+    const float scale = state.uiScale <= 0.01f ? 1.0f : state.uiScale;
+    // float32 division as painting scales: 400 / 0.8f gives exactly 500.
+    return {static_cast<int>(static_cast<float>(clientX) / scale), static_cast<int>(static_cast<float>(clientY) / scale)};
+}
+
+int hitTestKnob(Point p) {
+    for (int k = 0; k < kKnobCount; ++k)
+        if (kKnobs[k].hit.contains(p.x, p.y)) return k;
+    return -1;
+}
+
+int hitTestDot(Point p) {
+    if (std::abs(p.y - static_cast<int>(kDotY)) > kDotHalfHeight) return -1;
+    for (int d = 0; d < 3; ++d)
+        if (std::fabs(static_cast<float>(p.x) - kDotX[d]) <= kDotHalfWidth) return d;
+    return -1;
+}
+
+void onMouseMove(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
+    EditorState& ed = inst.editor;
+    const Point p = toBasePoint(ed, clientX, clientY);
+    if (ed.dragKnob >= 0 && ed.dragKnob < kKnobCount) {
+        // Always measured from where the drag began, so Shift rescales the whole movement.
+        const float step = host.shiftDown() ? kDragStepFine : kDragStep;
+        const float dy = static_cast<float>(ed.dragStartY - p.y);
+        setParameterAutomated(inst, kKnobs[ed.dragKnob].param, clampUnit(ed.dragStartValue + dy * step));
+        host.invalidate();
+        return;
+    }
+    const int knob = hitTestKnob(p);
+    const int dot = hitTestDot(p);
+    const bool badge = ed.layout.updateBadge.contains(p.x, p.y);
+    const bool feedback = ed.layout.feedback.contains(p.x, p.y);
+    const bool recover = ed.layout.recover.contains(p.x, p.y);
+    if (knob == ed.hoverKnob && dot == ed.hoverDot && badge == ed.hoverBadge && feedback == ed.hoverFeedback &&
+        recover == ed.hoverRecover)
+        return;
+    ed.hoverKnob = knob;
+    ed.hoverDot = dot;
+    ed.hoverBadge = badge;
+    ed.hoverFeedback = feedback;
+    ed.hoverRecover = recover;
+    host.invalidate();
+}
+
+void onLeftButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
+    EditorState& ed = inst.editor;
+    const Layout& layout = ed.layout;
+    host.setFocus();
+    const Point p = toBasePoint(ed, clientX, clientY);
+
+    // Header controls (rules 1 to 8) leave the value entry as it is.
+    if (inst.shieldTripped.load(std::memory_order_relaxed) && onResetEngineButton(p)) {
+        shield::resetShield(inst);
+        host.invalidate();
+        return;
+    }
+    switch (hitTestDot(p)) {
+        case 0:
+            toggleSwitch(inst, kBypass);
+            host.invalidate();
+            return;
+        case 1:
+            toggleCompactSize(inst, &host);
+            host.invalidate();
+            return;
+        case 2: host.hidePluginWindow(); return;
+        default: break;
+    }
+    // The update badge and "FEEDBACK" take their clicks (so a pending entry survives);
+    // the update action and the diagnostic report are not wired in yet.
+    if (layout.updateBadge.contains(p.x, p.y)) return;
+    if (layout.feedback.contains(p.x, p.y)) return;
+    if (layout.recover.contains(p.x, p.y)) {
+        recoverSession(inst, host.window());
+        return;
+    }
+    const int count = inst.programCount();
+    if (count > 0 && layout.presetPrev.contains(p.x, p.y)) {
+        setProgram(inst, wrapProgram(inst.currentProgram - 1, count));
+        saveSession(inst);
+        host.invalidate();
+        return;
+    }
+    if (count > 0 && layout.presetNext.contains(p.x, p.y)) {
+        setProgram(inst, wrapProgram(inst.currentProgram + 1, count));
+        saveSession(inst);
+        host.invalidate();
+        return;
+    }
+    if (layout.presetName.contains(p.x, p.y)) {
+        showPresetMenu(inst, host);
+        return;
+    }
+    if (layout.bypass.contains(p.x, p.y)) {
+        // Bypass is a listening aid, not an edit: no autosave.
+        toggleSwitch(inst, kBypass);
+        host.invalidate();
+        return;
+    }
+
+    const int k = hitTestKnob(p);
+    if (k >= 0) {
+        ed.dragKnob = k;
+        ed.dragStartY = p.y;
+        ed.dragStartValue = inst.param(kKnobs[k].param);
+        aimValueEntry(ed.valueEntry, kKnobs[k].param);
+        host.setCapture();
+        host.invalidate();
+        return;
+    }
+
+    aimValueEntry(ed.valueEntry, -1);
+    if (clickSelector(inst, layout, p)) saveSession(inst);
+    host.invalidate();
+}
+
+void onLeftButtonUp(PluginInstance& inst, EditorHost& host) {
+    EditorState& ed = inst.editor;
+    if (ed.dragKnob < 0) return;
+    ed.dragKnob = -1;
+    host.releaseCapture();
+    saveSession(inst);
+    host.invalidate();
+}
+
+void onLeftDoubleClick(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
+    resetKnobAt(inst, host, clientX, clientY);
+}
+
+void onRightButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
+    resetKnobAt(inst, host, clientX, clientY);
+}
+
+bool onMouseWheel(PluginInstance& inst, EditorHost& host, int clientX, int clientY, int wheelDelta) {
+    const int k = hitTestKnob(toBasePoint(inst.editor, clientX, clientY));
+    if (k < 0) return false;
+    // One step per message, whatever the size of the delta.
+    float step = host.shiftDown() ? kWheelStepFine : kWheelStep;
+    if (wheelDelta < 0) step = -step;
+    const int param = kKnobs[k].param;
+    setParameterAutomated(inst, param, clampUnit(inst.param(param) + step));
+    saveSession(inst);
+    host.invalidate();
+    return true;
+}
+
+bool onKeyDown(PluginInstance& inst, EditorHost& host, int virtualKey) {
+    const KeyResult result = valueEntryKey(inst.editor.valueEntry, virtualKey, host.tickCount());
+    return commitValueEntry(inst, host.window(), result);
+}
+
+}  // namespace korven::editor

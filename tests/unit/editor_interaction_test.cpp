@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/interaction.h"
+#include "editor/layout.h"
+#include "editor_fakes.h"
+#include "plugin/dispatcher.h"
+#include "plugin/parameters.h"
+#include "plugin/plugin_instance.h"
+
+namespace korven::editor {
+namespace {
+
+using editortest::automations;
+using editortest::FakeEditorHost;
+using editortest::hostRecords;
+
+// Knob indices of the layout's knob table.
+constexpr int kMonolith = 0, kPeriodKnob = 1, kOutGainKnob = 3, kDryWetKnob = 4, kSensKnob = 5, kDriveKnob = 6;
+
+Point centreOf(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+Point knobCentre(int k) { return centreOf(kKnobs[k].hit); }
+
+class InteractionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hostRecords().clear();
+        inst = std::make_unique<PluginInstance>(editortest::recordHost);
+    }
+    float param(int index) const { return inst->param(index); }
+    const ValueEntry& entry() const { return inst->editor.valueEntry; }
+    void press(Point p) { onLeftButtonDown(*inst, host, p.x, p.y); }
+    void release() { onLeftButtonUp(*inst, host); }
+    void move(Point p) { onMouseMove(*inst, host, p.x, p.y); }
+    bool key(int vk) { return onKeyDown(*inst, host, vk); }
+
+    editortest::TemporaryUserFolder userFolder;  // before the instance: it probes the vault
+    std::unique_ptr<PluginInstance> inst;
+    FakeEditorHost host;
+};
+
+TEST(InteractionGeometry, ClientPixelsToBaseUnits) {
+    struct Case { float scale; int x, y; Point base; };
+    const Case cases[] = {
+        {1.0f, 570, 204, {570, 204}},  {0.8f, 400, 240, {500, 300}}, {0.8f, 400, 360, {500, 450}},
+        {0.8f, 1, 1, {1, 1}},          {0.0f, 33, 44, {33, 44}},     {0.01f, 33, 44, {33, 44}},
+        {0.8f, -5, -1, {-6, -1}},      {2.0f, 7, 9, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        EditorState state;
+        state.uiScale = c.scale;
+        const Point p = toBasePoint(state, c.x, c.y);
+        EXPECT_EQ(p.x, c.base.x) << c.scale << " " << c.x;
+        EXPECT_EQ(p.y, c.base.y) << c.scale << " " << c.y;
+    }
+}
+
+TEST(InteractionGeometry, KnobHitTestExcludesRightAndBottomEdges) {
+    struct Case { Point p; int knob; };
+    const Case cases[] = {
+        {{476, 114}, 0}, {{663, 301}, 0}, {{664, 200}, -1}, {{570, 302}, -1}, {{475, 200}, -1},
+        {{226, 296}, 1}, {{160, 432}, 2}, {{914, 466}, 3},  {{1046, 466}, 4}, {{94, 296}, 5},
+        {{914, 346}, 6}, {{1091, 391}, 7}, {{1092, 391}, -1}, {{570, 500}, -1}, {{0, 0}, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hitTestKnob(c.p), c.knob) << c.p.x << "," << c.p.y;
+}
+
+TEST(InteractionGeometry, HeaderDots) {
+    struct Case { Point p; int dot; };
+    const Case cases[] = {
+        {{1078, 25}, 0}, {{1086, 35}, 0},  {{1070, 15}, 0}, {{1087, 25}, -1}, {{1078, 36}, -1},
+        {{1078, 14}, -1}, {{1098, 25}, 1}, {{1090, 20}, 1}, {{1118, 25}, 2},  {{1126, 30}, 2},
+        {{1127, 25}, -1}, {{1108, 25}, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hitTestDot(c.p), c.dot) << c.p.x << "," << c.p.y;
+}
+
+TEST_F(InteractionTest, DragIsVerticalAndMeasuredFromItsStart) {
+    const Point start = knobCentre(kPeriodKnob);
+    press(start);
+    EXPECT_EQ(inst->editor.dragKnob, kPeriodKnob);
+    EXPECT_TRUE(host.captured);
+    EXPECT_EQ(entry().target, kPeriod);
+
+    move({start.x + 30, start.y - 40});
+    EXPECT_NEAR(param(kPeriod), 0.3043f + 0.25f, 1e-6f);
+    host.shift = true;  // pressing Shift mid-drag rescales the whole movement
+    move({start.x, start.y - 40});
+    EXPECT_NEAR(param(kPeriod), 0.3043f + 0.08f, 1e-6f);
+    host.shift = false;
+    move({start.x, start.y - 1000});  // far outside the window while captured
+    EXPECT_EQ(param(kPeriod), 1.0f);
+    move({start.x, start.y + 1000});
+    EXPECT_EQ(param(kPeriod), 0.0f);
+
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 4u);
+    EXPECT_EQ(told[1].index, kPeriod);
+    EXPECT_NEAR(told[1].opt, 0.3843f, 1e-6f);
+    EXPECT_EQ(told[3].opt, 0.0f);
+
+    release();
+    EXPECT_EQ(inst->editor.dragKnob, -1);
+    EXPECT_FALSE(host.captured);
+    move({start.x, start.y - 40});  // no longer dragging: hover only
+    EXPECT_EQ(param(kPeriod), 0.0f);
+    EXPECT_EQ(inst->editor.hoverKnob, kPeriodKnob);
+}
+
+TEST_F(InteractionTest, CompactDragCountsBaseUnits) {
+    inst->editor.compactMode = true;
+    inst->editor.uiScale = 0.8f;
+    // Client (720, 400) is base (900, 500), on OUT GAIN.
+    press({720, 400});
+    ASSERT_EQ(inst->editor.dragKnob, kOutGainKnob);
+    EXPECT_EQ(inst->editor.dragStartY, 500);
+    move({720, 360});  // base 450
+    EXPECT_NEAR(param(kOutGain), 0.5f + 50 * 0.00625f, 1e-6f);
+}
+
+TEST_F(InteractionTest, ResetsPutTheKnobTableValues) {
+    struct Case { int knob; bool doubleClick; float before; int param; float reset; };
+    const Case cases[] = {
+        {kDryWetKnob, true, 0.2f, kDryWet, 1.0f},
+        {kDriveKnob, false, 0.7f, kDrive, 0.0f},
+        {kMonolith, true, 0.9f, kTrans, 0.5f},
+        {kPeriodKnob, false, 0.9f, kPeriod, 0.3043f},
+    };
+    for (const Case& c : cases) {
+        setParameter(*inst, c.param, c.before);
+        hostRecords().clear();
+        const Point p = knobCentre(c.knob);
+        if (c.doubleClick)
+            onLeftDoubleClick(*inst, host, p.x, p.y);
+        else
+            onRightButtonDown(*inst, host, p.x, p.y);
+        EXPECT_EQ(param(c.param), c.reset) << c.knob;
+        ASSERT_EQ(automations().size(), 1u);
+        EXPECT_EQ(automations()[0].index, c.param);
+    }
+    // Off any knob nothing happens.
+    setParameter(*inst, kTrans, 0.9f);
+    onLeftDoubleClick(*inst, host, 570, 500);
+    onRightButtonDown(*inst, host, 5, 5);
+    EXPECT_EQ(param(kTrans), 0.9f);
+}
+
+TEST_F(InteractionTest, WheelStepsClampAndPassOverNoKnob) {
+    struct Case { float before; int delta; bool shift; float after; };
+    const Case cases[] = {
+        {0.99f, 120, false, 1.0f}, {0.01f, -120, false, 0.0f}, {0.5f, 480, false, 0.52f},
+        {0.5f, -1, false, 0.48f},  {0.5f, 120, true, 0.502f},  {0.5f, -240, true, 0.498f},
+    };
+    const Point sens = knobCentre(kSensKnob);
+    for (const Case& c : cases) {
+        setParameter(*inst, kSens, c.before);
+        host.shift = c.shift;
+        EXPECT_TRUE(onMouseWheel(*inst, host, sens.x, sens.y, c.delta));
+        EXPECT_NEAR(param(kSens), c.after, 1e-6f) << c.before << " " << c.delta;
+    }
+    hostRecords().clear();
+    const Point scope = centreOf(inst->editor.layout.scope);
+    EXPECT_FALSE(onMouseWheel(*inst, host, scope.x, scope.y, 120));
+    EXPECT_TRUE(hostRecords().empty());
+}
+
+TEST_F(InteractionTest, TypedValueOnOutGain) {
+    press(knobCentre(kOutGainKnob));
+    release();
+    EXPECT_TRUE(key(winkey::kOemMinus));
+    EXPECT_TRUE(key(winkey::kDecimal));
+    EXPECT_TRUE(key('5'));
+    EXPECT_EQ(entry().text, "-0.5");
+    hostRecords().clear();
+    EXPECT_TRUE(key(winkey::kReturn));
+    EXPECT_FLOAT_EQ(param(kOutGain), 17.5f / 36.0f);
+    ASSERT_EQ(automations().size(), 1u);
+    EXPECT_EQ(automations()[0].index, kOutGain);
+    EXPECT_TRUE(entry().text.empty());
+    EXPECT_EQ(entry().target, kOutGain);  // ready for the next value
+    EXPECT_FALSE(key(winkey::kReturn)) << "Enter with nothing typed goes on to the window";
+    EXPECT_FALSE(key(0x25)) << "arrow keys are not ours";
+}
+
+TEST_F(InteractionTest, HostKeysReachTheEntryThroughTheDispatcher) {
+    vst::AEffect* e = &inst->effect;
+    EXPECT_EQ(dispatch(*inst, e, vst::effEditKeyDown, '5', 0, nullptr, 0.0f), 0) << "no knob aimed";
+    press(knobCentre(kSensKnob));
+    release();
+    EXPECT_EQ(dispatch(*inst, e, vst::effEditKeyDown, 0, vst::VKEY_NUMPAD7, nullptr, 0.0f), 1);
+    EXPECT_EQ(entry().text, "7");
+    EXPECT_EQ(dispatch(*inst, e, vst::effEditKeyDown, 0, vst::VKEY_RETURN, nullptr, 0.0f), 1);
+    EXPECT_FLOAT_EQ(param(kSens), 0.07f);
+    EXPECT_EQ(dispatch(*inst, e, vst::effEditKeyDown, 0, vst::VKEY_RETURN, nullptr, 0.0f), 0)
+        << "Enter with empty text belongs to the host";
+}
+
+TEST_F(InteractionTest, HeaderClicksKeepThePendingEntry) {
+    const Layout& L = inst->editor.layout;
+    const Point headerPoints[] = {
+        centreOf(L.feedback), centreOf(L.updateBadge), centreOf(L.recover), centreOf(L.presetPrev),
+        centreOf(L.presetNext), centreOf(L.presetName), centreOf(L.bypass), {1078, 25}, {1118, 25},
+    };
+    for (const Point& p : headerPoints) {
+        inst->editor.valueEntry = ValueEntry{kDryWet, "42", 49000};
+        press(p);
+        EXPECT_EQ(entry().target, kDryWet) << p.x;
+        EXPECT_EQ(entry().text, "42") << p.x;
+        EXPECT_EQ(entry().lastKeyTick, 49000u) << p.x;
+    }
+    // A click on nothing, or on a segment, clears it.
+    for (const Point& p : {Point{5, 600}, centreOf(L.speed[0]), centreOf(L.scope)}) {
+        inst->editor.valueEntry = ValueEntry{kDryWet, "42", 49000};
+        press(p);
+        EXPECT_EQ(entry().target, -1);
+        EXPECT_TRUE(entry().text.empty());
+        EXPECT_EQ(entry().lastKeyTick, 0u);
+    }
+    EXPECT_EQ(host.focuses, 12) << "every click takes the keyboard focus";
+}
+
+TEST_F(InteractionTest, KnobClickReaimsTheEntry) {
+    inst->editor.valueEntry = ValueEntry{kDryWet, "42", 49000};
+    press(knobCentre(kDriveKnob));
+    EXPECT_EQ(entry().target, kDrive);
+    EXPECT_TRUE(entry().text.empty());
+    EXPECT_EQ(entry().lastKeyTick, 0u);
+}
+
+TEST_F(InteractionTest, ResetEngineButtonIncludesItsEdges) {
+    struct Case { Point p; bool resets; };
+    const Case cases[] = {
+        {{640, 376}, true}, {{500, 346}, true}, {{570, 360}, true},
+        {{641, 360}, false}, {{570, 377}, false}, {{499, 350}, false},
+    };
+    for (const Case& c : cases) {
+        inst->shieldTripped = true;
+        inst->editor.valueEntry = ValueEntry{kDryWet, "42", 49000};
+        press(c.p);
+        EXPECT_EQ(inst->shieldTripped.load(), !c.resets) << c.p.x << "," << c.p.y;
+        // A miss falls through: here onto the scope, which clears the entry.
+        EXPECT_EQ(entry().target, c.resets ? kDryWet : -1) << c.p.x << "," << c.p.y;
+    }
+    inst->shieldTripped = false;
+    setParameter(*inst, kTrans, 0.9f);
+    press({570, 200});  // the monolith under the overlay's band still drags when not tripped
+    EXPECT_EQ(inst->editor.dragKnob, kMonolith);
+}
+
+TEST_F(InteractionTest, GreenDotAndBypassButtonToggleBypass) {
+    const Point bypassButton = centreOf(inst->editor.layout.bypass);
+    for (Point p : {Point{1078, 25}, bypassButton}) {
+        hostRecords().clear();
+        press(p);
+        EXPECT_EQ(param(kBypass), 1.0f);
+        press(p);
+        EXPECT_EQ(param(kBypass), 0.0f);
+        const auto told = automations();
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].index, kBypass);
+        EXPECT_EQ(told[0].opt, 1.0f);
+        EXPECT_EQ(told[1].opt, 0.0f);
+    }
+}
+
+TEST_F(InteractionTest, RedDotHidesThePluginWindowWithoutRepaint) {
+    const int before = host.invalidations;
+    press({1118, 25});
+    EXPECT_EQ(host.hides, 1);
+    EXPECT_EQ(host.invalidations, before);
+}
+
+TEST_F(InteractionTest, SegmentsAndToggles) {
+    const Layout& L = inst->editor.layout;
+    struct Case { Rect r; int param; float value; };
+    const Case cases[] = {
+        {L.monitor[1], kListen, 0.5f},  {L.monitor[2], kListen, 1.0f},   {L.monitor[0], kListen, 0.0f},
+        {L.speed[0], kSpeed, 0.0f},     {L.speed[2], kSpeed, 1.0f},      {L.mode[1], kMode, 0.5f},
+        {L.punch[2], kPunch, 1.0f},     {L.focus[1], kFocus, 1.0f / 3},  {L.focus[2], kFocus, 2.0f / 3},
+        {L.focus[3], kFocus, 1.0f},     {L.harmonics[0], kChar, 0.0f},   {L.harmonics[2], kChar, 2.0f / 3},
+        {L.autoLink, kAutoLink, 1.0f},  {L.autoLink, kAutoLink, 0.0f},   {L.softClip, kSoftClip, 0.0f},
+        {L.softClip, kSoftClip, 1.0f},
+    };
+    for (const Case& c : cases) {
+        hostRecords().clear();
+        press({c.r.left, c.r.top});
+        EXPECT_FLOAT_EQ(param(c.param), c.value) << paramName(c.param);
+        ASSERT_EQ(automations().size(), 1u) << paramName(c.param);
+        EXPECT_EQ(automations()[0].index, c.param);
+    }
+    // Right and bottom edges belong to nothing: the gap between FAST and MED is empty.
+    setParameter(*inst, kSpeed, 0.5f);
+    hostRecords().clear();
+    press({L.speed[0].right, L.speed[0].top});
+    press({L.speed[1].left, L.speed[1].bottom});
+    EXPECT_EQ(param(kSpeed), 0.5f);
+    EXPECT_TRUE(hostRecords().empty());
+}
+
+TEST_F(InteractionTest, ArrowsWrapWithoutTellingTheHost) {
+    const Layout& L = inst->editor.layout;
+    press(centreOf(L.presetPrev));
+    EXPECT_EQ(inst->currentProgram, 29);
+    EXPECT_EQ(param(kTrans), inst->presets[29].values[kTrans]);
+    press(centreOf(L.presetNext));
+    EXPECT_EQ(inst->currentProgram, 0);
+    press(centreOf(L.presetNext));
+    EXPECT_EQ(inst->currentProgram, 1);
+    EXPECT_TRUE(automations().empty());
+
+    inst->currentProgram = -1;  // a chunk can leave it outside the bank
+    press(centreOf(L.presetNext));
+    EXPECT_EQ(inst->currentProgram, 0);
+}
+
+TEST_F(InteractionTest, HoverTracksKnobsDotsAndButtons) {
+    const Layout& L = inst->editor.layout;
+    move(knobCentre(kDriveKnob));
+    EXPECT_EQ(inst->editor.hoverKnob, kDriveKnob);
+    const int afterFirst = host.invalidations;
+    move({knobCentre(kDriveKnob).x + 1, knobCentre(kDriveKnob).y});
+    EXPECT_EQ(host.invalidations, afterFirst) << "no change, no repaint";
+    move({1098, 25});
+    EXPECT_EQ(inst->editor.hoverKnob, -1);
+    EXPECT_EQ(inst->editor.hoverDot, 1);
+    move(centreOf(L.feedback));
+    EXPECT_TRUE(inst->editor.hoverFeedback);
+    EXPECT_EQ(inst->editor.hoverDot, -1);
+    move(centreOf(L.recover));
+    EXPECT_TRUE(inst->editor.hoverRecover);
+    EXPECT_FALSE(inst->editor.hoverFeedback);
+    move(centreOf(L.updateBadge));
+    EXPECT_TRUE(inst->editor.hoverBadge);
+    EXPECT_EQ(host.invalidations, afterFirst + 4);
+}
+
+}  // namespace
+}  // namespace korven::editor
