@@ -1,0 +1,254 @@
+// The editor as a host sees it: a parent window, the editor opened through the
+// plug-in's dispatcher, messages pumped, and the picture read back with WM_PRINTCLIENT.
+// Pixels at known places prove the layout; screenshots are written for a human look.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/loaded_plugin.h"
+#include "plugin/plugin_instance.h"
+#include "png_writer.h"
+
+namespace {
+
+using korven::testhost::dispatch;
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top-down
+    Rgb at(double baseX, double baseY) const {
+        const int x = static_cast<int>(baseX * width / 1140.0);
+        const int y = static_cast<int>(baseY * height / 700.0);
+        const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    void save(const std::string& name) const {
+        std::vector<uint8_t> rgb;
+        rgb.reserve(pixels.size() * 3);
+        for (uint32_t p : pixels) {
+            rgb.push_back(static_cast<uint8_t>(p >> 16));
+            rgb.push_back(static_cast<uint8_t>(p >> 8));
+            rgb.push_back(static_cast<uint8_t>(p));
+        }
+        korven::testing::writePng(name, width, height, rgb);
+    }
+};
+
+LRESULT CALLBACK parentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+
+HWND makeParent() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = parentProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KorvenEditorTestHost";
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    RegisterClassW(&wc);
+    RECT r{0, 0, 1140, 700};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    HWND parent = CreateWindowExW(0, wc.lpszClassName, L"Editor test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    return parent;
+}
+
+void pump(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+int editorCount(HWND parent) {
+    int n = 0;
+    for (HWND w = FindWindowExW(parent, nullptr, L"KorvenTransientShaperV30Editor", nullptr); w;
+         w = FindWindowExW(parent, w, L"KorvenTransientShaperV30Editor", nullptr)) {
+        ++n;
+    }
+    return n;
+}
+
+HWND editorOf(HWND parent) { return FindWindowExW(parent, nullptr, L"KorvenTransientShaperV30Editor", nullptr); }
+
+Picture capture(HWND editor) {
+    Picture pic;
+    RECT client{};
+    GetClientRect(editor, &client);
+    pic.width = client.right;
+    pic.height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = pic.width;
+    info.bmiHeader.biHeight = -pic.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(editor, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    const uint32_t* p = static_cast<const uint32_t*>(bits);
+    pic.pixels.assign(p, p + static_cast<size_t>(pic.width) * pic.height);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    for (uint32_t& px : pic.pixels) px &= 0x00FFFFFF;
+    return pic;
+}
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(korven::testhost::shippedPlugin().loaded());
+        parent = makeParent();
+        ASSERT_NE(parent, nullptr);
+        effect = korven::testhost::shippedPlugin().create();
+        ASSERT_NE(effect, nullptr);
+    }
+    void TearDown() override {
+        if (effect) dispatch(effect, vst::effClose);
+        if (parent) DestroyWindow(parent);
+        pump(2);
+    }
+    korven::PluginInstance& instance() { return *static_cast<korven::PluginInstance*>(effect->object); }
+
+    HWND parent = nullptr;
+    vst::AEffect* effect = nullptr;
+};
+
+// The checks that prove the layout, at any client size.
+void expectLayout(const Picture& pic) {
+    // Background gradient, left of panel 1: darker at the bottom than at the top.
+    const Rgb top = pic.at(6, 120), bottom = pic.at(6, 660);
+    EXPECT_NEAR(top.b, 0x11 - 6 * 120 / 700, 3);
+    EXPECT_NEAR(bottom.b, 0x11 - 6 * 660 / 700, 3);
+    EXPECT_GT(top.b, bottom.b);
+    EXPECT_LT(top.r, 16);
+    // Panel 1's left border stands out from the background and the panel body.
+    int border = 0;
+    for (int x = static_cast<int>(14.5 * pic.width / 1140); x <= static_cast<int>(17.5 * pic.width / 1140); ++x)
+        border = std::max(border, static_cast<int>(pic.pixels[static_cast<size_t>(400 * pic.height / 700) * pic.width + x] & 0xFF));
+    const Rgb outside = pic.at(11, 400), inside = pic.at(24, 400);
+    EXPECT_GT(border, outside.b + 12);
+    EXPECT_GT(border, inside.b + 12);
+    // "MED" lit in cyan, "FAST" and "SLOW" unlit.
+    const Rgb med = pic.at(124, 122), fast = pic.at(38, 122), slow = pic.at(210, 122);
+    EXPECT_GT(med.b, fast.b + 15);
+    EXPECT_GT(med.g, fast.g + 15);
+    EXPECT_NEAR(fast.b, slow.b, 3);
+    // The "MED" caption rendered: bright text pixels in the middle of the segment.
+    int bright = 0;
+    for (double x = 140; x < 180; x += 0.5)
+        for (double y = 126; y < 138; y += 0.5)
+            if (pic.at(x, y).b > 0x90) ++bright;
+    EXPECT_GT(bright, 10);
+}
+
+TEST_F(EditorWindowTest, OpensOnceAtFullSizeAndShowsTheLayout) {
+    vst::ERect* rect = nullptr;
+    EXPECT_EQ(dispatch(effect, vst::effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, 1140);
+    EXPECT_EQ(rect->bottom, 700);
+
+    EXPECT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    EXPECT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 0);
+    pump();
+    EXPECT_EQ(editorCount(parent), 1);
+    HWND editor = editorOf(parent);
+    ASSERT_NE(editor, nullptr);
+
+    const Picture rest = capture(editor);
+    ASSERT_EQ(rest.width, 1140);
+    ASSERT_EQ(rest.height, 700);
+    expectLayout(rest);
+    // Trans at its centre: the track's dark colour where the arc would pass.
+    const Rgb centre = rest.at(636, 204);
+    EXPECT_LT(centre.r, 80);
+
+    effect->setParameter(effect, 0, 1.0f);
+    const Picture full = capture(editor);
+    full.save("editor_full.png");
+    const Rgb arc = full.at(636, 204);  // 90 degrees clockwise from the top, radius 66
+    EXPECT_GT(arc.r, 180);
+    EXPECT_GT(arc.g, 140);
+    EXPECT_LT(arc.b, arc.g);
+    EXPECT_GT(arc.r, arc.b + 60);
+}
+
+TEST_F(EditorWindowTest, DrawsTheSamePictureAt912By560) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    HWND editor = editorOf(parent);
+    ASSERT_NE(editor, nullptr);
+    SetWindowPos(editor, nullptr, 0, 0, 912, 560, SWP_NOZORDER | SWP_NOMOVE);
+    pump();
+    effect->setParameter(effect, 0, 1.0f);
+    const Picture pic = capture(editor);
+    ASSERT_EQ(pic.width, 912);
+    ASSERT_EQ(pic.height, 560);
+    pic.save("editor_compact.png");
+    expectLayout(pic);
+    const Rgb arc = pic.at(636, 204);
+    EXPECT_GT(arc.r, 180);
+    EXPECT_GT(arc.r, arc.b + 60);
+}
+
+TEST_F(EditorWindowTest, ClosesAndReopens) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    pump(3);
+    EXPECT_EQ(dispatch(effect, vst::effEditClose), 1);
+    pump(3);
+    EXPECT_EQ(editorCount(parent), 0);
+    EXPECT_EQ(dispatch(effect, vst::effEditClose), 1);
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    pump(3);
+    EXPECT_EQ(editorCount(parent), 1);
+    expectLayout(capture(editorOf(parent)));
+}
+
+TEST_F(EditorWindowTest, DestroyingTheParentLeavesTheEditorClosed) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    DestroyWindow(parent);
+    parent = makeParent();
+    EXPECT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    EXPECT_EQ(editorCount(parent), 1);
+}
+
+TEST_F(EditorWindowTest, NullParentIsRefused) {
+    EXPECT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, nullptr), 0);
+    EXPECT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+}
+
+TEST_F(EditorWindowTest, ShowsTheTrippedOverlay) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    HWND editor = editorOf(parent);
+    const Rgb before = capture(editor).at(380, 384);
+    EXPECT_GE(before.b, before.r);
+    // The shield trips on a fault in the audio entry; here we set the flag directly.
+    instance().shieldTripped.store(true);
+    const Picture pic = capture(editor);
+    pic.save("editor_tripped.png");
+    const Rgb box = pic.at(380, 384);
+    EXPECT_GT(box.r, box.b + 5);
+    const Rgb button = pic.at(504, 350);  // "RESET ENGINE", lit amber
+    EXPECT_GT(button.r, button.b + 20);
+    // Panel 1 and 3 stay visible around it.
+    expectLayout(pic);
+}
+
+}  // namespace
