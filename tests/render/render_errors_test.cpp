@@ -12,6 +12,9 @@ struct ErrorCase {
     const char* mentions;           // a word the message must contain
 };
 
+// Test names in listings, instead of the bytes of the case.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderErrors : public RenderTool, public ::testing::WithParamInterface<ErrorCase> {
 protected:
     void SetUp() override {

@@ -20,6 +20,9 @@ struct FormatCase {
     int expectedOutFormat;
 };
 
+// Test names in listings, instead of the bytes of the case.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderFormats : public RenderTool, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(RenderFormats, KeepChannelsRateAndLengthInTheAskedFormat) {
@@ -90,6 +93,9 @@ struct PassCase {
     const char* name;
     std::vector<std::string> settings;
 };
+
+// Test names in listings, instead of the bytes of the case.
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderPassThrough : public RenderTool, public ::testing::WithParamInterface<PassCase> {};
 

@@ -15,6 +15,9 @@ struct SettingCase {
     std::vector<std::pair<int, double>> values;  // parameter index, saved value
 };
 
+// Test names in listings, instead of the bytes of the case.
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderSettings : public RenderTool, public ::testing::WithParamInterface<SettingCase> {};
 
 TEST_P(RenderSettings, ShowInTheSavedState) {

@@ -17,7 +17,10 @@ struct Rect {
 };
 
 constexpr double kMargin = 60.0;
-constexpr double kGainRangeDb = 24.0;
+constexpr double kEnvelopeRangeDb = 60.0;
+constexpr double kMaxGainRangeDb = 24.0;
+// Bins where the input is nearly silent say nothing about the shaping.
+constexpr double kGainFloor = 1e-4;
 
 void setRgb(cairo_t* cr, unsigned rgb, double alpha = 1.0) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
@@ -83,50 +86,51 @@ struct TimeScale {
 
 void envelopePanel(cairo_t* cr, const Rect& r, const Envelope& in, const Envelope& out, const TimeScale& ts,
                    double seconds) {
-    panelFrame(cr, r, "Peak envelope (linear, full scale = 1.0)");
+    panelFrame(cr, r, "Peak envelope (dBFS)");
     const auto& a = in.bins();
     const auto& b = out.bins();
-    double top = 1.0;
-    for (const auto& bin : a) top = std::max(top, static_cast<double>(bin.peak));
-    for (const auto& bin : b) top = std::max(top, static_cast<double>(bin.peak));
-    const double mid = r.y + r.h / 2;
-    const double scale = (r.h / 2 - 4) / top;
-
-    // Full-scale guides.
-    setRgb(cr, 0xFFFFFF, 0.12);
-    cairo_set_line_width(cr, 1.0);
-    for (double level : {1.0, -1.0}) {
-        cairo_move_to(cr, r.x, std::round(mid - level * scale) + 0.5);
-        cairo_line_to(cr, r.x + r.w, std::round(mid - level * scale) + 0.5);
+    // A level scale shows the attacks and the tails at once.
+    double topDb = 0.0;
+    for (const auto* bins : {&a, &b}) {
+        for (const auto& bin : *bins) topDb = std::max(topDb, std::ceil(toDb(bin.peak) / 6.0) * 6.0);
     }
-    cairo_stroke(cr);
-    timeAxis(cr, r, seconds, false);
-    text(cr, r.x - 6, mid - scale + 4, "+1", 11, 0x9AA0AA, true);
-    text(cr, r.x - 6, mid + 4, "0", 11, 0x9AA0AA, true);
-    text(cr, r.x - 6, mid + scale + 4, "-1", 11, 0x9AA0AA, true);
+    const double bottomDb = topDb - kEnvelopeRangeDb;
+    auto y = [&](float linear) {
+        const double db = std::clamp(toDb(linear), bottomDb, topDb);
+        return r.y + r.h * (topDb - db) / kEnvelopeRangeDb;
+    };
 
-    // Input as a filled mirror image, output as an outline over it.
-    auto mirrored = [&](const std::vector<EnvelopeBin>& bins) {
-        const size_t n = bins.size();
-        cairo_move_to(cr, r.x, mid);
-        for (size_t i = 0; i < n; ++i) {
-            cairo_line_to(cr, ts.x(r, i), mid - bins[i].peak * scale);
-            cairo_line_to(cr, ts.x(r, i + 1), mid - bins[i].peak * scale);
+    cairo_set_line_width(cr, 1.0);
+    for (double db = topDb; db >= bottomDb; db -= 12.0) {
+        const double gy = std::round(r.y + r.h * (topDb - db) / kEnvelopeRangeDb) + 0.5;
+        setRgb(cr, 0xFFFFFF, db == 0.0 ? 0.2 : 0.07);
+        cairo_move_to(cr, r.x, gy);
+        cairo_line_to(cr, r.x + r.w, gy);
+        cairo_stroke(cr);
+        char label[16];
+        std::snprintf(label, sizeof label, "%.0f", db);
+        text(cr, r.x - 6, gy + 4, label, 11, 0x9AA0AA, true);
+    }
+    timeAxis(cr, r, seconds, false);
+
+    // Input filled, output as an outline over it.
+    auto outline = [&](const std::vector<EnvelopeBin>& bins) {
+        cairo_move_to(cr, r.x, r.y + r.h);
+        for (size_t i = 0; i < bins.size(); ++i) {
+            cairo_line_to(cr, ts.x(r, i), y(bins[i].peak));
+            cairo_line_to(cr, ts.x(r, i + 1), y(bins[i].peak));
         }
-        for (size_t i = n; i-- > 0;) {
-            cairo_line_to(cr, ts.x(r, i + 1), mid + bins[i].peak * scale);
-            cairo_line_to(cr, ts.x(r, i), mid + bins[i].peak * scale);
-        }
+        cairo_line_to(cr, ts.x(r, bins.size()), r.y + r.h);
         cairo_close_path(cr);
     };
-    mirrored(a);
-    setRgb(cr, 0x8A93A6, 0.55);
+    outline(a);
+    setRgb(cr, 0x8A93A6, 0.6);
     cairo_fill(cr);
-    mirrored(b);
-    setRgb(cr, 0xFF8A2B, 0.18);
+    outline(b);
+    setRgb(cr, 0xFF8A2B, 0.15);
     cairo_fill_preserve(cr);
     setRgb(cr, 0xFF8A2B, 0.95);
-    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
 
     // Legend.
@@ -143,42 +147,52 @@ void envelopePanel(cairo_t* cr, const Rect& r, const Envelope& in, const Envelop
 
 void gainPanel(cairo_t* cr, const Rect& r, const Envelope& in, const Envelope& out, const TimeScale& ts,
                double seconds) {
-    panelFrame(cr, r, "Gain change, output peak over input peak (dB)");
+    panelFrame(cr, r, "Gain change: output peak over input peak (dB)");
     const auto& a = in.bins();
     const auto& b = out.bins();
     const size_t n = std::min(a.size(), b.size());
+    std::vector<double> change(n, 0.0);
+    std::vector<bool> audible(n, false);
+    double largest = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i].peak < kGainFloor) continue;
+        audible[i] = true;
+        change[i] = 20.0 * std::log10(std::max(static_cast<double>(b[i].peak), 1e-9) / a[i].peak);
+        largest = std::max(largest, std::fabs(change[i]));
+    }
+    // Subtle programs get a finer scale: 6, 12 or 24 dB each way.
+    const double range = largest <= 6.0 ? 6.0 : largest <= 12.0 ? 12.0 : kMaxGainRangeDb;
     const double mid = r.y + r.h / 2;
-    const double scale = (r.h / 2 - 4) / kGainRangeDb;
+    const double scale = (r.h / 2 - 4) / range;
 
-    setRgb(cr, 0xFFFFFF, 0.08);
     cairo_set_line_width(cr, 1.0);
-    for (double db : {-12.0, 12.0}) {
+    for (double db : {-range / 2, range / 2}) {
+        setRgb(cr, 0xFFFFFF, 0.08);
         cairo_move_to(cr, r.x, std::round(mid - db * scale) + 0.5);
         cairo_line_to(cr, r.x + r.w, std::round(mid - db * scale) + 0.5);
+        cairo_stroke(cr);
     }
-    cairo_stroke(cr);
     setRgb(cr, 0xFFFFFF, 0.25);
     cairo_move_to(cr, r.x, std::round(mid) + 0.5);
     cairo_line_to(cr, r.x + r.w, std::round(mid) + 0.5);
     cairo_stroke(cr);
     timeAxis(cr, r, seconds, true);
-    for (double db : {24.0, 12.0, 0.0, -12.0, -24.0}) {
+    for (double db : {range, range / 2, 0.0, -range / 2, -range}) {
         char label[16];
-        std::snprintf(label, sizeof label, "%+.0f", db);
-        text(cr, r.x - 6, mid - db * scale + 4, db == 0 ? "0" : label, 11, 0x9AA0AA, true);
+        std::snprintf(label, sizeof label, db == 0.0 ? "0" : "%+.0f", db);
+        text(cr, r.x - 6, mid - db * scale + 4, label, 11, 0x9AA0AA, true);
     }
 
-    // Bins where the input is nearly silent say nothing about the shaping; leave them out.
-    const double floor = 1e-4;
     for (size_t i = 0; i < n; ++i) {
-        if (a[i].peak < floor) continue;
-        const double db = std::clamp(20.0 * std::log10(std::max(static_cast<double>(b[i].peak), 1e-9) / a[i].peak),
-                                     -kGainRangeDb, kGainRangeDb);
+        if (!audible[i]) continue;
+        const double db = std::clamp(change[i], -range, range);
         const double x0 = ts.x(r, i), x1 = ts.x(r, i + 1);
         setRgb(cr, db >= 0 ? 0x5BD17A : 0xE2566B, 0.9);
         cairo_rectangle(cr, x0, std::min(mid, mid - db * scale), std::max(x1 - x0, 1.0), std::fabs(db * scale));
         cairo_fill(cr);
     }
+    text(cr, r.x + r.w - 6, r.y + 16, "louder", 11, 0x5BD17A, true);
+    text(cr, r.x + r.w - 6, r.y + r.h - 8, "softer", 11, 0xE2566B, true);
 }
 
 }  // namespace
