@@ -116,32 +116,57 @@ INSTANTIATE_TEST_SUITE_P(Settings, RenderPassThrough,
                                            PassCase{"DryWetZero", {"--set", "dry/wet=0"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct Levels {
+    double peakDb, rmsDb;
+};
+
+Levels levelsOf(const AudioData& data, int channel) {
+    double peak = 0.0, squares = 0.0;
+    for (long long i = 0; i < data.frames; ++i) {
+        const double x = data.samples[static_cast<size_t>(i * data.channels + channel)];
+        peak = std::max(peak, std::fabs(x));
+        squares += x * x;
+    }
+    return {20 * std::log10(peak), 20 * std::log10(std::sqrt(squares / data.frames))};
+}
+
+std::string escaped(double v, bool sign) {
+    char text[32];
+    std::snprintf(text, sizeof text, sign ? "%+.2f" : "%.2f", v);
+    return std::regex_replace(std::string(text), std::regex("[+.]"), "\\$&");
+}
+
+// The rows describe the files as written, whatever the program did to the audio.
 TEST_F(RenderTool, SummaryReportsPeakRmsAndCrestOfInputAndOutput) {
     const std::string in = input("in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2);
-    const RunResult r = render({in, dir / "out.wav", "--set", "Bypass=1"});
+    const RunResult r = render({in, dir / "out.wav", "--preset", "Percussion Loop Smack"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
-    const AudioData data = readAudio(in);
+    const AudioData inData = readAudio(in), outData = readAudio(dir / "out.wav");
     for (int c = 0; c < 2; ++c) {
-        double peak = 0.0, squares = 0.0;
-        for (long long i = 0; i < data.frames; ++i) {
-            const double x = data.samples[static_cast<size_t>(i * 2 + c)];
-            peak = std::max(peak, std::fabs(x));
-            squares += x * x;
-        }
-        const double peakDb = 20 * std::log10(peak), rmsDb = 20 * std::log10(std::sqrt(squares / data.frames));
-        char expected[3][96];
-        // Bypassed: out equals in, so each row repeats its value with no change.
-        std::snprintf(expected[0], sizeof expected[0], "%s +peak +%.2f dBFS +%.2f dBFS +\\+0\\.00 dB",
-                      c == 0 ? "L" : "R", peakDb, peakDb);
-        std::snprintf(expected[1], sizeof expected[1], "RMS +%.2f dBFS +%.2f dBFS +\\+0\\.00 dB", rmsDb, rmsDb);
-        std::snprintf(expected[2], sizeof expected[2], "crest +%.2f dB +%.2f dB +\\+0\\.00 dB", peakDb - rmsDb,
-                      peakDb - rmsDb);
-        for (const char* pattern : expected) {
+        const Levels a = levelsOf(inData, c), b = levelsOf(outData, c);
+        const std::string rows[] = {
+            std::string(c == 0 ? "L" : "R") + " +peak +" + escaped(a.peakDb, false) + " dBFS +" +
+                escaped(b.peakDb, false) + " dBFS +" + escaped(b.peakDb - a.peakDb, true) + " dB",
+            "RMS +" + escaped(a.rmsDb, false) + " dBFS +" + escaped(b.rmsDb, false) + " dBFS +" +
+                escaped(b.rmsDb - a.rmsDb, true) + " dB",
+            "crest +" + escaped(a.peakDb - a.rmsDb, false) + " dB +" + escaped(b.peakDb - b.rmsDb, false) + " dB +" +
+                escaped((b.peakDb - b.rmsDb) - (a.peakDb - a.rmsDb), true) + " dB"};
+        for (const std::string& pattern : rows) {
             EXPECT_TRUE(std::regex_search(r.out, std::regex(pattern))) << pattern << "\n" << r.out;
         }
     }
     EXPECT_NE(r.out.find("-6.02 dBFS"), std::string::npos);  // channel 0 peaks at exactly 0.5
+}
+
+TEST_F(RenderTool, SummaryShowsNoChangeWhenBypassed) {
+    const std::string in = input("in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1);
+    const RunResult r = render({in, dir / "out.wav", "--preset", "Percussion Loop Smack", "--set", "Bypass=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("mono +peak +-6\\.02 dBFS +-6\\.02 dBFS +\\+0\\.00 dB"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("loud parts.*\\(attacks\\) +\\+0\\.00 dB"))) << r.out;
+    EXPECT_NE(r.out.find("program 21 \"Percussion Loop Smack\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Bypass=1 (Bypass)"), std::string::npos) << r.out;
 }
 
 TEST_F(RenderTool, StemsAreTheListenModesOfTheSameSettings) {

@@ -57,4 +57,36 @@ void Envelope::finish() {
     }
 }
 
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+}  // namespace
+
+EnvelopeChange envelopeChange(const Envelope& in, const Envelope& out) {
+    const auto& a = in.bins();
+    const auto& b = out.bins();
+    const size_t n = std::min(a.size(), b.size());
+    float top = 0.0f;
+    for (size_t i = 0; i < n; ++i) top = std::max(top, a[i].peak);
+    EnvelopeChange change;
+    if (top <= 0.0f) return change;
+    const double loudFrom = toDb(top) - 10.0, quietFrom = toDb(top) - 50.0, quietTo = toDb(top) - 20.0;
+    std::vector<double> loud, quiet;
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i].peak <= 0.0f || b[i].peak <= 0.0f) continue;
+        const double level = toDb(a[i].peak);
+        const double db = toDb(b[i].peak) - level;
+        if (level >= loudFrom) loud.push_back(db);
+        else if (level >= quietFrom && level <= quietTo) quiet.push_back(db);
+    }
+    if ((change.hasLoud = !loud.empty())) change.loudDb = median(std::move(loud));
+    if ((change.hasQuiet = !quiet.empty())) change.quietDb = median(std::move(quiet));
+    return change;
+}
+
 }  // namespace korven::render

@@ -54,4 +54,13 @@ private:
 
 double toDb(double linear);
 
+// How the envelope moved, split by input level: the median change (output peak over
+// input peak, dB) of the bins within 10 dB of the loudest one (the attacks, in drums)
+// and of the bins 20 to 50 dB below it (the tails).
+struct EnvelopeChange {
+    bool hasLoud = false, hasQuiet = false;
+    double loudDb = 0.0, quietDb = 0.0;
+};
+EnvelopeChange envelopeChange(const Envelope& in, const Envelope& out);
+
 }  // namespace korven::render

@@ -222,6 +222,8 @@ int run(int argc, char** argv) {
     summary.program = describeProgram(*effect);
     summary.overrides = overrides;
     summary.levels = levels;
+    summary.envelope = envelopeChange(inEnvelope, outEnvelope);
+    summary.binMilliseconds = 1000.0 * static_cast<double>(inEnvelope.framesPerBin()) / info.sampleRate;
     printSummary(std::cout, summary);
     return 0;
 }

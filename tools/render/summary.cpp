@@ -56,6 +56,18 @@ void printSummary(std::ostream& out, const RenderSummary& s) {
         row(out, "", "RMS", c.in.rmsDb(), c.out.rmsDb(), "dBFS");
         row(out, "", "crest", c.in.crestDb(), c.out.crestDb(), "dB");
     }
+    if (s.envelope.hasLoud || s.envelope.hasQuiet) {
+        std::snprintf(line, sizeof line, "\n  envelope, median change per %.1f ms\n", s.binMilliseconds);
+        out << line;
+        if (s.envelope.hasLoud) {
+            out << "        loud parts, within 10 dB of the input's peak (attacks)  "
+                << formatDb(s.envelope.loudDb, true) << " dB\n";
+        }
+        if (s.envelope.hasQuiet) {
+            out << "        quiet parts, 20 to 50 dB below it (tails)              "
+                << formatDb(s.envelope.quietDb, true) << " dB\n";
+        }
+    }
     if (!s.written.empty()) {
         out << "\n";
         for (const std::string& w : s.written) out << "  wrote   " << w << "\n";

@@ -29,6 +29,8 @@ struct RenderSummary {
     std::string program;                  // e.g. 7 "Drum Bus Glue & Punch"
     std::vector<std::string> overrides;   // e.g. Drive=0.3 (20%)
     std::vector<ChannelLevels> levels;
+    EnvelopeChange envelope;
+    double binMilliseconds = 0.0;
     std::vector<std::string> written;     // further files: plot, stems, state
 };
 
