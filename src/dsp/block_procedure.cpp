@@ -1,6 +1,12 @@
 // The block procedure: channel routing, bypass, the sleep gate, then the per-sample
 // chain (detector, gain law, drive and width on the delta, listen, output gain, soft
 // clip, dry/wet) and the meter feed.
+//
+// The chain runs in chunks of up to 64 samples, stage by stage: only the filter and the
+// trackers depend on the previous sample, so everything else runs four samples at a
+// time. Every sample still sees exactly the float32 operations of the sample-by-sample
+// chain, in the same order; meters that depend on order (applied gain, scope) are kept
+// sample by sample.
 #include <cstring>
 
 #include "dsp/detector.h"
@@ -8,9 +14,12 @@
 #include "dsp/fp_guard.h"
 #include "dsp/meter_feed.h"
 #include "dsp/output_stage.h"
+#include "dsp/simd.h"
 
 namespace korven::dsp {
 namespace {
+
+constexpr int kChunk = 64;
 
 struct Channels {
     const float* in0;
@@ -19,146 +28,339 @@ struct Channels {
     float* out1;
 };
 
-// One detector step's gains: g (dB) and G go to the shaped signal; GS, the sustain part
-// alone, only matters when someone listens to it.
-struct StepGains {
-    float g;
-    float G;
-    float GS;
+// Chunk-sized scratch on the stack; lanes past the chunk's length are kept neutral
+// (zero input, unit gain) so that whole vectors can be processed.
+struct Scratch {
+    alignas(16) float left[kChunk];
+    alignas(16) float right[kChunk];
+    alignas(16) float detIn[kChunk];  // mid or side in "Center" / "Stereo"
+    // Detector values per step, sample-major: in "Main" left and right alternate
+    // (index 2i + c), which is also the order the chain meets them in.
+    alignas(16) float m[2 * kChunk];
+    alignas(16) float fast[2 * kChunk];
+    alignas(16) float slow[2 * kChunk];
+    alignas(16) float r[2 * kChunk];
+    alignas(16) float g[2 * kChunk];   // dB
+    alignas(16) float gS[2 * kChunk];  // dB, sustain part
+    alignas(16) float G[2 * kChunk];
+    alignas(16) float GS[2 * kChunk];
+    alignas(16) float outL[kChunk];
+    alignas(16) float outR[kChunk];
 };
 
-template <bool WantSustain>
-inline StepGains gainsFor(const OutputSettings& o, const DetectorStep& step) {
-    const float gT = o.transientScale * step.r;
-    const float gS = o.sustainScale * step.q;
-    const float g = gT + gS;
-    const float G = gainFromDb(g);
-    float GS = 1.0f;
-    if constexpr (WantSustain) GS = gT == 0.0f ? G : gainFromDb(gS);
-    return {g, G, GS};
-}
+struct PeakAccumulators {
+    Vec4 inL = splat<Vec4>(0.0f);
+    Vec4 inR = splat<Vec4>(0.0f);
+    Vec4 outL = splat<Vec4>(0.0f);
+    Vec4 outR = splat<Vec4>(0.0f);
+};
 
-template <int Mode, bool WantSustain, bool WantListenSustain>
-void runChain(EngineState& state, const BlockSettings& settings, const Channels& io, int n, BlockMeters& meters) {
-    const DetectorSettings& ds = settings.detector;
-    const OutputSettings& o = settings.output;
-    DetectorState& det = state.detector;
-    TrackerChannel ch0 = loadChannel(det, 0);
-    TrackerChannel ch1 = loadChannel(det, 1);
-    ScopeCursor cursor = ScopeCursor::load(state.scope);
-    const bool fullListen = o.listen == kListenFull;
-    const bool clip = o.softClip && fullListen;
-    const bool monoOut = io.out1 == io.out0;
+template <int Mode, bool WantSustain, bool ListenSustain>
+class Chain {
+public:
+    static constexpr int kDetectors = Mode == kModeMain ? 2 : 1;
 
-    for (int i = 0; i < n; ++i) {
-        // Both inputs are read before anything is written: in-place buffers are safe.
-        const float L = screened(io.in0[i]);
-        const float R = screened(io.in1[i]);
-        const float absL = std::fabs(L);
-        const float absR = std::fabs(R);
-        meters.inMaxL = std::max(meters.inMaxL, absL);
-        meters.inMaxR = std::max(meters.inMaxR, absR);
-
-        float yL, yR, dL, dR, uL = 0.0f, uR = 0.0f;
-        if constexpr (Mode == kModeMain) {
-            const DetectorStep stepL = detectStep<WantSustain>(ds, det.focusFilter[0], ch0, L);
-            meters.surge = std::max(meters.surge, stepL.r);
-            const StepGains gl = gainsFor<WantListenSustain>(o, stepL);
-            meters.noteGain(gl.g);
-            const DetectorStep stepR = detectStep<WantSustain>(ds, det.focusFilter[1], ch1, R);
-            meters.surge = std::max(meters.surge, stepR.r);
-            const StepGains gr = gainsFor<WantListenSustain>(o, stepR);
-            meters.noteGain(gr.g);
-            yL = gl.G * L;
-            dL = yL - L;
-            yR = gr.G * R;
-            dR = yR - R;
-            if constexpr (WantListenSustain) {
-                uL = gl.GS * L;
-                uR = gr.GS * R;
-            }
-        } else {
-            const float M = (L + R) * 0.5f;
-            const float S = (L - R) * 0.5f;
-            const DetectorStep step =
-                detectStep<WantSustain>(ds, det.focusFilter[0], ch0, Mode == kModeCenter ? M : S);
-            meters.surge = std::max(meters.surge, step.r);
-            const StepGains gs = gainsFor<WantListenSustain>(o, step);
-            meters.noteGain(gs.g);
-            if constexpr (Mode == kModeCenter) {
-                const float shaped = gs.G * M;
-                yL = shaped + S;
-                yR = shaped - S;
-                dL = shaped - M;
-                dR = dL;
-                if constexpr (WantListenSustain) {
-                    uL = gs.GS * M + S;
-                    uR = gs.GS * M - S;
-                }
-            } else {
-                const float shaped = gs.G * S;
-                yL = M + shaped;
-                yR = M - shaped;
-                dL = shaped - S;
-                dR = -(shaped - S);
-                if constexpr (WantListenSustain) {
-                    uL = M + gs.GS * S;
-                    uR = M - gs.GS * S;
-                }
-            }
-        }
-
-        // Drive and width act on the delta only; the shaped signal follows the new delta.
-        if (o.driveOn) {
-            const float dL1 = shape(dL, o.driveGain, o.character);
-            const float dR1 = shape(dR, o.driveGain, o.character);
-            yL = yL - dL + dL1;
-            yR = yR - dR + dR1;
-            dL = dL1;
-            dR = dR1;
-        }
-        if (o.widthOn) {
-            const float mid = (dL + dR) * 0.5f;
-            const float side = (dL - dR) * 0.5f * o.widthFactor;
-            const float dL2 = mid + side;
-            const float dR2 = mid - side;
-            yL = yL - dL + dL2;
-            yR = yR - dR + dR2;
-            dL = dL2;
-            dR = dR2;
-        }
-
-        float vL, vR;
-        if constexpr (WantListenSustain) {
-            vL = uL;
-            vR = uR;
-        } else if (fullListen) {
-            vL = yL;
-            vR = yR;
-        } else {
-            vL = dL;
-            vR = dR;
-        }
-        vL = vL * o.outLin;
-        vR = vR * o.outLin;
-        if (clip) {
-            vL = softClip(vL);
-            vR = softClip(vR);
-        }
-
-        const float outL = o.dry * L + o.wet * vL;
-        const float outR = o.dry * R + o.wet * vR;
-        io.out0[i] = outL;
-        io.out1[i] = outR;
-        // With one output buffer the right result is what the host keeps.
-        meters.outMaxL = std::max(meters.outMaxL, std::fabs(monoOut ? outR : outL));
-        meters.outMaxR = std::max(meters.outMaxR, std::fabs(outR));
-        cursor.advance(state.scope, meters, absL, absR);
+    Chain(EngineState& state, const BlockSettings& settings, const Channels& io, BlockMeters& meters)
+        : state_(state), ds_(settings.detector), o_(settings.output), io_(io), meters_(meters),
+          cursor_(ScopeCursor::load(state.scope)) {
+        ch_[0] = loadChannel(state.detector, 0);
+        ch_[1] = loadChannel(state.detector, 1);
+        shaping_ = o_.transientScale != 0.0f || o_.sustainScale != 0.0f;
     }
 
-    storeChannel(det, 0, ch0);
-    if constexpr (Mode == kModeMain) storeChannel(det, 1, ch1);
-    cursor.store(state.scope);
+    void run(int n) {
+        for (int start = 0; start < n; start += kChunk) chunk(start, n - start < kChunk ? n - start : kChunk);
+        storeChannel(state_.detector, 0, ch_[0]);
+        if constexpr (kDetectors == 2) storeChannel(state_.detector, 1, ch_[1]);
+        cursor_.store(state_.scope);
+        meters_.inMaxL = horizontalMax(peaks_.inL);
+        meters_.inMaxR = horizontalMax(peaks_.inR);
+        meters_.outMaxL = horizontalMax(peaks_.outL);
+        meters_.outMaxR = horizontalMax(peaks_.outR);
+    }
+
+private:
+    void chunk(int start, int len) {
+        const int padded = (len + 3) & ~3;
+        readInputs(start, len, padded);
+        track(len, padded);
+        ratios(padded);
+        gains(len, padded);
+        scope(len);
+        outputs(padded);
+        write(start, len);
+    }
+
+    // Both inputs are copied before anything is written, so in-place buffers are safe.
+    void readInputs(int start, int len, int padded) {
+        const size_t bytes = static_cast<size_t>(len) * sizeof(float);
+        std::memcpy(s_.left, io_.in0 + start, bytes);
+        std::memcpy(s_.right, io_.in1 + start, bytes);
+        for (int i = len; i < padded; ++i) s_.left[i] = s_.right[i] = 0.0f;
+        for (int i = 0; i < padded; i += 4) {
+            const Vec4 L = finiteOrZero4(load4(s_.left + i));
+            const Vec4 R = finiteOrZero4(load4(s_.right + i));
+            store4(s_.left + i, L);
+            store4(s_.right + i, R);
+            peaks_.inL = max4(peaks_.inL, abs4(L));
+            peaks_.inR = max4(peaks_.inR, abs4(R));
+            if constexpr (Mode != kModeMain) {
+                const Vec4 half = splat<Vec4>(0.5f);
+                store4(s_.detIn + i, Mode == kModeCenter ? (L + R) * half : (L - R) * half);
+            }
+        }
+    }
+
+    // The recurrent part: focus filter and trackers, sample by sample. In "Main" both
+    // channels run side by side in the lanes of one vector.
+    void track(int len, int padded) {
+        if constexpr (kDetectors == 2) {
+            if (ds_.filtered) trackPair<true>(len);
+            else trackPair<false>(len);
+        } else {
+            const BiquadSection& section = state_.detector.focusFilter[0];
+            for (int i = 0; i < len; ++i) {
+                s_.m[i] = trackStep(ds_, section, ch_[0], s_.detIn[i]);
+                s_.fast[i] = ch_[0].fast;
+                s_.slow[i] = ch_[0].slow;
+            }
+        }
+        for (int k = kDetectors * len; k < kDetectors * padded; ++k) s_.m[k] = s_.fast[k] = s_.slow[k] = 0.0f;
+    }
+
+    static Vec4 pair(float a, float b) { return Vec4{a, b, 0.0f, 0.0f}; }
+    static void storePair(float* p, Vec4 v) { std::memcpy(p, &v, 2 * sizeof(float)); }
+
+    // Focus coefficients are read once per chunk here: a Focus change lands within 64 samples.
+    template <bool Filtered>
+    void trackPair(int len) {
+        const BiquadSection* f = state_.detector.focusFilter;
+        auto coefficient = [](const std::atomic<float>& a, const std::atomic<float>& b) {
+            return pair(a.load(std::memory_order_relaxed), b.load(std::memory_order_relaxed));
+        };
+        const Vec4 b0 = coefficient(f[0].b0, f[1].b0), b1 = coefficient(f[0].b1, f[1].b1),
+                   b2 = coefficient(f[0].b2, f[1].b2), a1 = coefficient(f[0].a1, f[1].a1),
+                   a2 = coefficient(f[0].a2, f[1].a2);
+        const Vec4 fastAttack = splat<Vec4>(ds_.cFastAttack), fastRelease = splat<Vec4>(ds_.cFastRelease);
+        const Vec4 slowAttack = splat<Vec4>(ds_.cSlowAttack), slowRelease = splat<Vec4>(ds_.cSlowRelease);
+        Vec4 fast = pair(ch_[0].fast, ch_[1].fast), slow = pair(ch_[0].slow, ch_[1].slow);
+        Vec4 s1 = pair(ch_[0].s1, ch_[1].s1), s2 = pair(ch_[0].s2, ch_[1].s2);
+        for (int i = 0; i < len; ++i) {
+            const Vec4 x = pair(s_.left[i], s_.right[i]);
+            Vec4 y = x;
+            if constexpr (Filtered) {
+                y = b0 * x + s1;
+                s1 = b1 * x - a1 * y + s2;
+                s2 = b2 * x - a2 * y;
+            }
+            const Vec4 m = abs4(y);
+            fast = fast + (m - fast) * (m > fast ? fastAttack : fastRelease);
+            slow = slow + (m - slow) * (m > slow ? slowAttack : slowRelease);
+            storePair(s_.m + 2 * i, m);
+            storePair(s_.fast + 2 * i, fast);
+            storePair(s_.slow + 2 * i, slow);
+        }
+        for (int c = 0; c < 2; ++c) {
+            ch_[c].fast = fast[c];
+            ch_[c].slow = slow[c];
+            if constexpr (Filtered) {
+                ch_[c].s1 = s1[c];
+                ch_[c].s2 = s2[c];
+            }
+        }
+    }
+
+    // r, q and the gains in dB, four detector steps at a time.
+    void ratios(int padded) {
+        const Vec4 tScale = splat<Vec4>(o_.transientScale);
+        const Vec4 sScale = splat<Vec4>(o_.sustainScale);
+        for (int k = 0; k < kDetectors * padded; k += 4) {
+            const Ratios<Vec4> rq = ratiosOf<WantSustain>(ds_, load4(s_.fast + k), load4(s_.slow + k), load4(s_.m + k));
+            const Vec4 gT = tScale * rq.r;
+            const Vec4 gS = sScale * rq.q;
+            store4(s_.r + k, rq.r);
+            store4(s_.g + k, gT + gS);
+            if constexpr (ListenSustain) store4(s_.gS + k, gS);
+        }
+    }
+
+    // The base-10 powers and the applied-gain meter, step by step in the chain's order.
+    // Without transient or sustain amount every g is 0 and every gain 1.
+    void gains(int len, int padded) {
+        const int steps = kDetectors * len;
+        if (shaping_) {
+            for (int k = 0; k < steps; ++k) {
+                const float g = s_.g[k];
+                meters_.noteGain(g);
+                s_.G[k] = gainFromDb(g);
+                if constexpr (ListenSustain) {
+                    // Without a transient part g is the sustain gain itself.
+                    const float gS = s_.gS[k];
+                    s_.GS[k] = g == gS ? s_.G[k] : gainFromDb(gS);
+                }
+            }
+        } else if (!unitGains_) {
+            for (int k = 0; k < 2 * kChunk; ++k) s_.G[k] = s_.GS[k] = 1.0f;
+            unitGains_ = true;
+        }
+        for (int k = steps; k < kDetectors * padded; ++k) s_.G[k] = s_.GS[k] = 1.0f;
+    }
+
+    // The running surge of the block and a scope point every 32 samples. Only the points
+    // need the running maximum, so it is taken segment by segment.
+    void scope(int len) {
+        int i = 0;
+        while (i < len) {
+            const int point = i + (kScopeDecimation - 1 - cursor_.counter);
+            const int end = point < len ? point + 1 : len;
+            float surge = meters_.surge;
+            for (int k = kDetectors * i; k < kDetectors * end; ++k) surge = std::max(surge, s_.r[k]);
+            meters_.surge = surge;
+            if (point >= len) {
+                cursor_.counter += len - i;
+                break;
+            }
+            cursor_.counter = kScopeDecimation - 1;
+            cursor_.advance(state_.scope, meters_, std::fabs(s_.left[point]), std::fabs(s_.right[point]));
+            i = point + 1;
+        }
+    }
+
+    // Per-sample gains of the left and right channel, four samples from index i.
+    void gainsAt(const float* gains, int i, Vec4& left, Vec4& right) const {
+        if constexpr (kDetectors == 2) {
+            const Vec4 lo = load4(gains + 2 * i), hi = load4(gains + 2 * i + 4);
+            left = __builtin_shuffle(lo, hi, Mask4{0, 2, 4, 6});
+            right = __builtin_shuffle(lo, hi, Mask4{1, 3, 5, 7});
+        } else {
+            left = right = load4(gains + i);
+        }
+    }
+
+    void outputs(int padded) {
+        const Vec4 outLin = splat<Vec4>(o_.outLin);
+        const Vec4 dry = splat<Vec4>(o_.dry);
+        const Vec4 wet = splat<Vec4>(o_.wet);
+        const Vec4 half = splat<Vec4>(0.5f);
+        const Vec4 w2 = splat<Vec4>(o_.widthFactor);
+        const bool full = o_.listen == kListenFull;
+        const bool clip = o_.softClip && full;
+        for (int i = 0; i < padded; i += 4) {
+            const Vec4 L = load4(s_.left + i);
+            const Vec4 R = load4(s_.right + i);
+            Vec4 yL, yR, dL, dR, uL{}, uR{};
+            Vec4 GL, GR, GSL{}, GSR{};
+            gainsAt(s_.G, i, GL, GR);
+            if constexpr (ListenSustain) gainsAt(s_.GS, i, GSL, GSR);
+            if constexpr (Mode == kModeMain) {
+                yL = GL * L;
+                dL = yL - L;
+                yR = GR * R;
+                dR = yR - R;
+                if constexpr (ListenSustain) {
+                    uL = GSL * L;
+                    uR = GSR * R;
+                }
+            } else {
+                const Vec4 M = (L + R) * half;
+                const Vec4 S = (L - R) * half;
+                const Vec4 G = GL;
+                if constexpr (Mode == kModeCenter) {
+                    const Vec4 shaped = G * M;
+                    yL = shaped + S;
+                    yR = shaped - S;
+                    dL = shaped - M;
+                    dR = dL;
+                    if constexpr (ListenSustain) {
+                        const Vec4 GS = GSL;
+                        uL = GS * M + S;
+                        uR = GS * M - S;
+                    }
+                } else {
+                    const Vec4 shaped = G * S;
+                    yL = M + shaped;
+                    yR = M - shaped;
+                    dL = shaped - S;
+                    dR = -(shaped - S);
+                    if constexpr (ListenSustain) {
+                        const Vec4 GS = GSL;
+                        uL = M + GS * S;
+                        uR = M - GS * S;
+                    }
+                }
+            }
+
+            // Drive and width act on the delta only; the shaped signal follows the new delta.
+            if (o_.driveOn) {
+                const Vec4 dL1 = shape4(dL, o_.driveGain, o_.character);
+                const Vec4 dR1 = shape4(dR, o_.driveGain, o_.character);
+                yL = yL - dL + dL1;
+                yR = yR - dR + dR1;
+                dL = dL1;
+                dR = dR1;
+            }
+            if (o_.widthOn) {
+                const Vec4 mid = (dL + dR) * half;
+                const Vec4 side = (dL - dR) * half * w2;
+                const Vec4 dL2 = mid + side;
+                const Vec4 dR2 = mid - side;
+                yL = yL - dL + dL2;
+                yR = yR - dR + dR2;
+                dL = dL2;
+                dR = dR2;
+            }
+
+            Vec4 vL, vR;
+            if constexpr (ListenSustain) {
+                vL = uL;
+                vR = uR;
+            } else if (full) {
+                vL = yL;
+                vR = yR;
+            } else {
+                vL = dL;
+                vR = dR;
+            }
+            vL = vL * outLin;
+            vR = vR * outLin;
+            if (clip) {
+                vL = softClip4(vL);
+                vR = softClip4(vR);
+            }
+            const Vec4 outL = dry * L + wet * vL;
+            const Vec4 outR = dry * R + wet * vR;
+            store4(s_.outL + i, outL);
+            store4(s_.outR + i, outR);
+            // Padding lanes carry zeros and cannot raise a peak.
+            peaks_.outR = max4(peaks_.outR, abs4(outR));
+            peaks_.outL = max4(peaks_.outL, abs4(io_.out1 == io_.out0 ? outR : outL));
+        }
+    }
+
+    // With one output buffer the right result overwrites the left one.
+    void write(int start, int len) {
+        const size_t bytes = static_cast<size_t>(len) * sizeof(float);
+        if (io_.out1 != io_.out0) std::memcpy(io_.out0 + start, s_.outL, bytes);
+        std::memcpy(io_.out1 + start, s_.outR, bytes);
+    }
+
+    EngineState& state_;
+    const DetectorSettings& ds_;
+    const OutputSettings& o_;
+    const Channels& io_;
+    BlockMeters& meters_;
+    ScopeCursor cursor_;
+    TrackerChannel ch_[2];
+    bool shaping_ = false;
+    bool unitGains_ = false;
+    PeakAccumulators peaks_;
+    Scratch s_;
+};
+
+template <int Mode, bool WantSustain, bool ListenSustain>
+[[gnu::noinline]] void runChain(EngineState& state, const BlockSettings& settings, const Channels& io, int n,
+                                BlockMeters& meters) {
+    Chain<Mode, WantSustain, ListenSustain>(state, settings, io, meters).run(n);
 }
 
 template <int Mode>

@@ -7,6 +7,7 @@
 
 #include "dsp/block_settings.h"
 #include "dsp/engine_state.h"
+#include "dsp/simd.h"
 
 namespace korven::dsp {
 
@@ -55,32 +56,57 @@ inline float focusStep(const BiquadSection& f, TrackerChannel& ch, float x) {
     return y;
 }
 
+// The coefficient is selected rather than the update branched: the rise or fall of a
+// noisy signal is not predictable, and both ways compute env + (m - env)·c alike.
 inline float follow(float env, float m, float attack, float release) {
-    return m > env ? env + (m - env) * attack : env + (m - env) * release;
+    const float c = m > env ? attack : release;
+    return env + (m - env) * c;
 }
 
-// q is needed only when the sustain amount is not zero; without it the step skips a division.
-template <bool WantSustain>
-inline DetectorStep detectStep(const DetectorSettings& ds, const BiquadSection& section, TrackerChannel& ch,
-                               float x) {
+// The recurrent half of a step: focus filter and both trackers. Returns m = |y|.
+inline float trackStep(const DetectorSettings& ds, const BiquadSection& section, TrackerChannel& ch, float x) {
     const float y = ds.filtered ? focusStep(section, ch, x) : x;
     const float m = std::fabs(y);
     ch.fast = follow(ch.fast, m, ds.cFastAttack, ds.cFastRelease);
     ch.slow = follow(ch.slow, m, ds.cSlowAttack, ds.cSlowRelease);
-    const float excessRaw = ch.fast - ch.slow;
-    const float excess = excessRaw > 0.0f ? excessRaw : 0.0f;
-    float r = excess / (ch.fast + 0.00001f);
-    if (ds.gateThreshold > m) {
-        const float gRaw = m / ds.gateDenominator;
-        const float g = gRaw > 0.0f ? gRaw : 0.0f;
-        r = r * (g * g);
-    }
-    float q = 0.0f;
+    return m;
+}
+
+// The rest of a step, from the trackers after the update and m: nothing in it feeds back,
+// so the block procedure runs it four samples at a time (T = Vec4) and the tests one (T = float).
+template <class T>
+struct Ratios {
+    T r;
+    T q;
+};
+
+template <bool WantSustain, class T>
+inline Ratios<T> ratiosOf(const DetectorSettings& ds, T fast, T slow, T m) {
+    const T zero = splat<T>(0.0f);
+    const T excessRaw = fast - slow;
+    const T excess = pick(excessRaw > zero, excessRaw, zero);
+    const T ratio = excess / (fast + splat<T>(0.00001f));
+    // Below the threshold r is scaled by g²; above it the factor is 1, which leaves r as it is.
+    const T gRaw = m / splat<T>(ds.gateDenominator);
+    const T g = pick(gRaw > zero, gRaw, zero);
+    const T gate = pick(splat<T>(ds.gateThreshold) > m, g * g, splat<T>(1.0f));
+    const T r = ratio * gate;
+    T q = zero;
     if constexpr (WantSustain) {
-        const float qRaw = (ch.slow - excess) / (ch.slow + 0.00001f);
-        q = qRaw > 0.0f ? qRaw : 0.0f;
+        const T qRaw = (slow - excess) / (slow + splat<T>(0.00001f));
+        q = pick(qRaw > zero, qRaw, zero);
     }
     return {r, q};
+}
+
+// One whole detector step for one sample. q is computed only when the sustain amount
+// is not zero; without it the step skips a division.
+template <bool WantSustain>
+inline DetectorStep detectStep(const DetectorSettings& ds, const BiquadSection& section, TrackerChannel& ch,
+                               float x) {
+    const float m = trackStep(ds, section, ch, x);
+    const Ratios<float> out = ratiosOf<WantSustain>(ds, ch.fast, ch.slow, m);
+    return {out.r, out.q};
 }
 
 }  // namespace korven::dsp

@@ -37,7 +37,10 @@ struct ScopeCursor {
     int32_t writeIndex;
 
     static ScopeCursor load(const ScopeRings& rings) {
-        return {rings.scopeCounter, rings.scopeWriteIndex.load(std::memory_order_relaxed)};
+        // Out-of-range words (never written by the engine) restart the ring rather than index past it.
+        const int32_t counter = rings.scopeCounter;
+        const int32_t index = rings.scopeWriteIndex.load(std::memory_order_relaxed);
+        return {counter >= 0 && counter < kScopeDecimation ? counter : 0, index >= 0 && index < kScopePoints ? index : 0};
     }
     void store(ScopeRings& rings) const {
         rings.scopeCounter = counter;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dsp/block_settings.h"
+#include "dsp/simd.h"
 
 namespace korven::dsp {
 
@@ -28,6 +29,40 @@ inline float softClip(float v) {
     if (!(a > 0.75f)) return v;
     const float bent = 0.75f + std::tanh((a - 0.75f) * 4.0f) * 0.25f;
     return v >= 0.0f ? bent : -bent;
+}
+
+// shape() on four lanes; "Tape" takes its tanh lane by lane.
+inline Vec4 shape4(Vec4 x, float kD, int character) {
+    const Vec4 xd = splat<Vec4>(kD) * x;
+    switch (character) {
+        case kCharClean: return xd;
+        case kCharTape: {
+            Vec4 out;
+            for (int k = 0; k < 4; ++k) out[k] = std::tanh(1.25f * xd[k]) / 1.25f;
+            return out;
+        }
+        case kCharTube: {
+            const Vec4 one = splat<Vec4>(1.0f);
+            const Vec4 positive = xd / (xd + one);
+            const Vec4 negative = xd * (one + splat<Vec4>(0.25f) * xd);
+            return xd >= splat<Vec4>(0.0f) ? positive : negative;
+        }
+        default: {
+            const Vec4 c = splat<Vec4>(1.5f) * xd;
+            const Vec4 upper = c > splat<Vec4>(1.0f) ? splat<Vec4>(1.0f) : c;
+            return upper < splat<Vec4>(-1.0f) ? splat<Vec4>(-1.0f) : upper;
+        }
+    }
+}
+
+// softClip() on four lanes; the tanh runs only for lanes past the knee.
+inline Vec4 softClip4(Vec4 v) {
+    const Mask4 past = abs4(v) > splat<Vec4>(0.75f);
+    if (!anyLane(past)) return v;
+    for (int k = 0; k < 4; ++k) {
+        if (past[k]) v[k] = softClip(v[k]);
+    }
+    return v;
 }
 
 // The gain law's base-10 power, from dB.

@@ -381,6 +381,7 @@ TEST(DspBlock, DetectorStateOverflowIsRepaired) {
     // Full-scale-of-float input at Nyquist overflows the high-pass state.
     EngineRig rig;
     rig.set(kFocus, 1.0f);
+    rig.set(kTrans, 1.0f);
     Samples absurd(64);
     for (size_t i = 0; i < absurd.size(); ++i) absurd[i] = (i % 2 != 0) ? 3e38f : -3e38f;
     const Stereo first = rig.run(absurd, absurd);
