@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownFormat", {"IN", "OUT", "--format", "pcm8"}, "--format"},
         ErrorCase{"UnsupportedOutputType", {"IN", "out.mp3"}, ".mp3"},
         ErrorCase{"OutputFolderMissing", {"IN", "new/out.wav"}, "does not exist"},
+        ErrorCase{"OutputIsAFolder", {"IN", "folder.wav"}, "folder"},
+        ErrorCase{"StateOutputIsAFolder", {"--save-state", "folder.wav"}, "folder"},
         ErrorCase{"PlotFolderMissing", {"IN", "OUT", "--plot", "new/p.png"}, "does not exist"},
         ErrorCase{"BlockZero", {"IN", "OUT", "--block", "0"}, "--block"},
         ErrorCase{"BlockNotANumber", {"IN", "OUT", "--block", "12k"}, "--block"},

@@ -31,11 +31,13 @@ volatile std::sig_atomic_t gInterrupted = 0;
 
 void onSignal(int) { gInterrupted = 1; }
 
-// The folder a new file goes into must already exist (stems excepted, which get theirs).
+// The folder a new file goes into must already exist (stems excepted, which get theirs),
+// and the name must not be taken by a folder.
 void requireFolderOf(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ToolError("cannot write '" + path + "': it is a folder");
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (folder.empty()) return;
-    std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         throw ToolError("cannot write '" + path + "': folder '" + folder.string() + "' does not exist");
     }
