@@ -29,7 +29,9 @@ protected:
 
 TEST_P(RenderErrors, FailCleanly) {
     std::vector<std::string> args;
-    for (const std::string& a : GetParam().args) args.push_back(a == "IN" ? dir / "in.wav" : a == "OUT" ? dir / "out.wav" : a);
+    for (const std::string& a : GetParam().args) {
+        args.push_back(a == "IN" ? dir / "in.wav" : a == "OUT" ? dir / "out.wav" : a);
+    }
     const std::vector<std::string> before = dir.names();
     const RunResult r = render(args);
 

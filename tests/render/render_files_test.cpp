@@ -102,7 +102,8 @@ class RenderPassThrough : public RenderTool, public ::testing::WithParamInterfac
 // Bypass, or a fully dry mix, hands the input back exactly, whatever the program does.
 TEST_P(RenderPassThrough, OutputEqualsInputExactly) {
     for (int channels : {1, 2}) {
-        const std::string in = input("in" + std::to_string(channels) + ".wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, channels);
+        const std::string name = "in" + std::to_string(channels) + ".wav";
+        const std::string in = input(name, SF_FORMAT_WAV | SF_FORMAT_FLOAT, channels);
         std::vector<std::string> args = {in, dir / "out.wav", "--preset", "Hyper-Transient Slam", "--block", "100"};
         args.insert(args.end(), GetParam().settings.begin(), GetParam().settings.end());
         const RunResult r = render(args);

@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, RenderSettings,
     ::testing::Values(
         SettingCase{"Defaults", {}, 0, {{0, 0.5}, {2, 0.3043}, {14, 0.33}}},
-        SettingCase{"PresetByName", {"--preset", "Brutal Drum Smack"}, kBrutalDrumSmack, {{0, 0.9}, {6, 1.0}, {13, 0.55}}},
+        SettingCase{"PresetByName", {"--preset", "Brutal Drum Smack"}, kBrutalDrumSmack,
+                    {{0, 0.9}, {6, 1.0}, {13, 0.55}}},
         SettingCase{"PresetNameIgnoresCase", {"--preset", "bRUTAL drum SMACK"}, kBrutalDrumSmack, {{0, 0.9}}},
         SettingCase{"PresetByIndex", {"--preset", "29"}, 29, {{0, 0.58}, {10, 0.65}}},
         SettingCase{"SetByShortName", {"--set", "dry/wet=0.25", "--set", "TRANS=1"}, 0, {{10, 0.25}, {0, 1.0}}},

@@ -72,7 +72,9 @@ Container containerForPath(const std::string& path) {
 
 SampleFormat resolveSampleFormat(Container container, SampleFormat requested) {
     if (container == Container::Flac) {
-        if (requested == SampleFormat::Float) throw ToolError("FLAC cannot hold float samples; use --format pcm24 or pcm16");
+        if (requested == SampleFormat::Float) {
+            throw ToolError("FLAC cannot hold float samples; use --format pcm24 or pcm16");
+        }
         return requested == SampleFormat::Automatic ? SampleFormat::Pcm24 : requested;
     }
     return requested == SampleFormat::Automatic ? SampleFormat::Float : requested;

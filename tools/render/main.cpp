@@ -49,9 +49,10 @@ public:
     void make(const std::string& dir) {
         std::vector<std::filesystem::path> missing;
         std::error_code ec;
-        for (std::filesystem::path p = std::filesystem::absolute(dir, ec); !p.empty() && !std::filesystem::exists(p, ec);
-             p = p.parent_path()) {
+        std::filesystem::path p = std::filesystem::absolute(dir, ec);
+        while (!p.empty() && !std::filesystem::exists(p, ec) && p != p.parent_path()) {
             missing.push_back(p);
+            p = p.parent_path();
         }
         ensureFolder(dir);
         created_.insert(created_.end(), missing.begin(), missing.end());

@@ -94,10 +94,9 @@ std::vector<std::string> applySettings(Effect& effect, const Options& options) {
         const std::string display = effect.paramDisplay(indices[i]);
         const std::string label = effect.paramLabel(indices[i]);
         // "30%" already carries its unit.
-        const bool unitShown = label.empty() || (display.size() >= label.size() &&
-                                                 display.compare(display.size() - label.size(), label.size(), label) == 0);
-        overrides.push_back(effect.paramName(indices[i]) + "=" + value + " (" + display + (unitShown ? "" : " " + label) +
-                            ")");
+        const bool unitShown = label.empty() || display.ends_with(label);
+        overrides.push_back(effect.paramName(indices[i]) + "=" + value + " (" + display +
+                            (unitShown ? "" : " " + label) + ")");
     }
     return overrides;
 }

@@ -13,7 +13,8 @@ namespace {
 // comes back from the left output.
 struct InstanceBuffers {
     explicit InstanceBuffers(int blockSize)
-        : inL(blockSize), inR(blockSize), outL(blockSize), outR(blockSize), interleaved(2 * static_cast<size_t>(blockSize)) {}
+        : inL(blockSize), inR(blockSize), outL(blockSize), outR(blockSize),
+          interleaved(2 * static_cast<size_t>(blockSize)) {}
     std::vector<float> inL, inR, outL, outR, interleaved;
 };
 
