@@ -95,6 +95,16 @@ std::unique_ptr<Gdiplus::Font> createFont(const editor::Font& font) {
     return nullptr;
 }
 
+Gdiplus::Font* GdiplusCanvas::font(const editor::Font& wanted) {
+    for (CachedFont& cached : fonts_) {
+        if (cached.size == wanted.size && cached.bold == wanted.bold && cached.family == wanted.family) {
+            return cached.font.get();
+        }
+    }
+    fonts_.push_back({wanted.family, wanted.size, wanted.bold, createFont(wanted)});
+    return fonts_.back().font.get();
+}
+
 GdiplusCanvas::GdiplusCanvas(HDC dc, int width, int height) : graphics_(new Gdiplus::Graphics(dc)) {
     record(graphics_->ScaleTransform(static_cast<float>(width) / 1140.0f, static_cast<float>(height) / 700.0f,
                                      Gdiplus::MatrixOrderPrepend));
@@ -108,7 +118,10 @@ GdiplusCanvas::GdiplusCanvas(Gdiplus::Bitmap& bitmap) : graphics_(new Gdiplus::G
     record(graphics_->Clear(Gdiplus::Color(0, 0, 0, 0)));
 }
 
-GdiplusCanvas::~GdiplusCanvas() = default;
+GdiplusCanvas::~GdiplusCanvas() {
+    fonts_.clear();
+    graphics_.reset();
+}
 
 void GdiplusCanvas::fillPath(const editor::Path& path, const editor::Brush& brush) {
     auto b = makeBrush(brush);
@@ -162,11 +175,11 @@ void GdiplusCanvas::drawPolyline(const std::vector<editor::PointF>& points, cons
 
 void GdiplusCanvas::drawText(const std::u16string& text, const editor::Font& font, editor::RectF layout,
                              const editor::TextFormat* format, const editor::Brush& brush) {
-    auto f = createFont(font);
+    Gdiplus::Font* f = this->font(font);
     auto b = makeBrush(brush);
     if (!f || !b) return;
     if (format == nullptr) {
-        record(graphics_->DrawString(wide(text), -1, f.get(), rectF(layout), nullptr, b.get()));
+        record(graphics_->DrawString(wide(text), -1, f, rectF(layout), nullptr, b.get()));
         return;
     }
     Gdiplus::StringFormat sf;
@@ -174,14 +187,14 @@ void GdiplusCanvas::drawText(const std::u16string& text, const editor::Font& fon
     sf.SetLineAlignment(alignment(format->vertical));
     if (format->ellipsis) sf.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
     if (format->noWrap) sf.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
-    record(graphics_->DrawString(wide(text), -1, f.get(), rectF(layout), &sf, b.get()));
+    record(graphics_->DrawString(wide(text), -1, f, rectF(layout), &sf, b.get()));
 }
 
 editor::RectF GdiplusCanvas::measureText(const std::u16string& text, const editor::Font& font) {
-    auto f = createFont(font);
+    Gdiplus::Font* f = this->font(font);
     if (!f) return {};
     Gdiplus::RectF bounds;
-    record(graphics_->MeasureString(wide(text), -1, f.get(), Gdiplus::PointF(0, 0), &bounds));
+    record(graphics_->MeasureString(wide(text), -1, f, Gdiplus::PointF(0, 0), &bounds));
     return {bounds.X, bounds.Y, bounds.Width, bounds.Height};
 }
 

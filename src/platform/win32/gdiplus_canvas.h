@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/canvas.h"
@@ -53,6 +54,15 @@ private:
     void record(Gdiplus::Status status) {
         if (status != Gdiplus::Ok) lastStatus = status;
     }
+    // Fonts live for one paint: made on first use, deleted with the canvas.
+    Gdiplus::Font* font(const editor::Font& font);
+    struct CachedFont {
+        std::string family;
+        float size;
+        bool bold;
+        std::unique_ptr<Gdiplus::Font> font;
+    };
+    std::vector<CachedFont> fonts_;
     std::unique_ptr<Gdiplus::Graphics> graphics_;
     std::vector<Gdiplus::GraphicsState> states_;
 };
