@@ -10,10 +10,14 @@ int korvenSehGuard(const char* component, void (*body)(void*), void* context,
                    void (*report)(const char*, unsigned int, const void*), void (*reportFaulted)());
 void korvenSehReport(const char* component, unsigned int code, const void* address,
                      void (*report)(const char*, unsigned int, const void*), void (*reportFaulted)());
+void korvenPrepareThreadStack();
 }
 
 namespace korven::platform {
 namespace {
+
+// The stack reserve for overflows is set up once per thread, at its first guard.
+thread_local bool tStackPrepared = false;
 
 struct GuardedCall {
     FaultBody body;
@@ -33,6 +37,10 @@ void catchingTrampoline(void* data) {
 }  // namespace
 
 bool runFaultGuarded(const char* component, FaultBody body, void* context, const FaultSink& sink) {
+    if (!tStackPrepared) {
+        korvenPrepareThreadStack();
+        tStackPrepared = true;
+    }
     GuardedCall call{body, context, false};
     const int clean = korvenSehGuard(component, catchingTrampoline, &call, sink.report, sink.reportFaulted);
     if (clean == 0) return false;

@@ -1,9 +1,13 @@
 /* The structured-exception frame of the fault guard. Kept in C and built by clang:
    mingw g++ has no __try/__except. The filter reports the fault on the faulting thread
-   before the stack is unwound; the report runs under a frame of its own so a fault
-   while reporting is swallowed and the fault being handled is still accepted. */
+   before the stack is unwound (a stack overflow excepted, see the filter); the report
+   runs under a frame of its own so a fault while reporting is swallowed and the fault
+   being handled is still accepted. */
 #include <windows.h>
 #include <malloc.h>
+
+/* What a stack overflow leaves for the exception dispatch and the handler. */
+#define KORVEN_OVERFLOW_RESERVE (64 * 1024)
 
 typedef void (*KorvenGuardBody)(void* context);
 typedef void (*KorvenReport)(const char* component, unsigned int code, const void* address);
@@ -18,12 +22,44 @@ void korvenSehReport(const char* component, unsigned int code, const void* addre
     }
 }
 
+/* Wine commits the whole stack and keeps a single guard page just above the last page,
+   so an overflow is dispatched with a few hundred bytes left, too few for the dispatch,
+   and _resetstkoflw does not bring that page back. A guard page of our own, the reserve
+   above the bottom, makes the overflow come with the reserve left, on every overflow.
+   On Windows the pages there are only reserved until an overflow has committed them;
+   the thread's stack guarantee gives the same reserve. */
+static void korvenArmOverflowGuard(void) {
+    MEMORY_BASIC_INFORMATION here;
+    MEMORY_BASIC_INFORMATION target;
+    char* bottom;
+    char* page;
+    DWORD old;
+    if (!VirtualQuery(&here, &here, sizeof here)) return;
+    bottom = (char*)here.AllocationBase;
+    page = bottom + KORVEN_OVERFLOW_RESERVE;
+    if ((char*)&here - page < 2 * KORVEN_OVERFLOW_RESERVE) return;
+    if (!VirtualQuery(page, &target, sizeof target) || target.State != MEM_COMMIT) return;
+    if ((target.Protect & PAGE_GUARD) != 0) return;
+    VirtualProtect(page, 4096, PAGE_READWRITE | PAGE_GUARD, &old);
+}
+
+/* Once per thread, at its first guard. */
+void korvenPrepareThreadStack(void) {
+    ULONG bytes = KORVEN_OVERFLOW_RESERVE;
+    SetThreadStackGuarantee(&bytes);
+    korvenArmOverflowGuard();
+}
+
 static int korvenShieldFilter(EXCEPTION_POINTERS* info, const char* component, KorvenReport report,
-                              KorvenReportFaulted reportFaulted, volatile DWORD* code) {
+                              KorvenReportFaulted reportFaulted, volatile DWORD* code, void* volatile* address) {
     if (info != NULL && info->ExceptionRecord != NULL) {
         *code = info->ExceptionRecord->ExceptionCode;
-        korvenSehReport(component, (unsigned int)info->ExceptionRecord->ExceptionCode,
-                        info->ExceptionRecord->ExceptionAddress, report, reportFaulted);
+        *address = info->ExceptionRecord->ExceptionAddress;
+        /* A stack overflow leaves too little stack here for the writer (under Wine less
+           than 2 KB); its entry is written by the handler, once the stack is unwound. */
+        if (*code != EXCEPTION_STACK_OVERFLOW) {
+            korvenSehReport(component, (unsigned int)*code, *address, report, reportFaulted);
+        }
     }
     return EXCEPTION_EXECUTE_HANDLER;
 }
@@ -32,11 +68,16 @@ static int korvenShieldFilter(EXCEPTION_POINTERS* info, const char* component, K
 int korvenSehGuard(const char* component, KorvenGuardBody body, void* context, KorvenReport report,
                    KorvenReportFaulted reportFaulted) {
     volatile DWORD code = 0;
+    void* volatile address = NULL;
     __try {
         body(context);
-    } __except (korvenShieldFilter(GetExceptionInformation(), component, report, reportFaulted, &code)) {
-        /* Restore the guard page so a later overflow on this thread is caught again. */
-        if (code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
+    } __except (korvenShieldFilter(GetExceptionInformation(), component, report, reportFaulted, &code, &address)) {
+        if (code == EXCEPTION_STACK_OVERFLOW) {
+            /* Restore the guard page so a later overflow on this thread is caught again. */
+            _resetstkoflw();
+            korvenArmOverflowGuard();
+            korvenSehReport(component, (unsigned int)code, address, report, reportFaulted);
+        }
         return 0;
     }
     return 1;
