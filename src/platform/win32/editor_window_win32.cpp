@@ -306,6 +306,9 @@ void destroyEditorWindow(PluginInstance& inst) {
         DestroyWindow(window);
     }
     inst.editor.editorWindow = nullptr;
+    // Fails while another instance's editor is open; otherwise no class outlives its
+    // window procedure when the host unloads the library.
+    UnregisterClassW(kClassName, ownModule());
 }
 
 void shutdownEditorGraphics(PluginInstance& inst) {
