@@ -1,6 +1,6 @@
 /* The structured-exception frame of the fault guard. Kept in C and built by clang:
    mingw g++ has no __try/__except. The filter reports the fault on the faulting thread
-   before the stack is unwound (a stack overflow excepted, see the filter); the report
+   before the stack is unwound (see the filter for a stack overflow); the report
    runs under a frame of its own so a fault while reporting is swallowed and the fault
    being handled is still accepted. */
 #include <windows.h>
@@ -8,6 +8,8 @@
 
 /* What a stack overflow leaves for the exception dispatch and the handler. */
 #define KORVEN_OVERFLOW_RESERVE (64 * 1024)
+/* Enough for the log writer, with room to spare. */
+#define KORVEN_WRITER_STACK (24 * 1024)
 
 typedef void (*KorvenGuardBody)(void* context);
 typedef void (*KorvenReport)(const char* component, unsigned int code, const void* address);
@@ -50,15 +52,24 @@ void korvenPrepareThreadStack(void) {
     korvenArmOverflowGuard();
 }
 
+/* Bytes between here and the bottom of this thread's stack. */
+static size_t korvenStackLeft(void) {
+    MEMORY_BASIC_INFORMATION here;
+    if (!VirtualQuery(&here, &here, sizeof here)) return 0;
+    return (size_t)((char*)&here - (char*)here.AllocationBase);
+}
+
+/* The filter reports the fault before unwinding, except a stack overflow that left too
+   little stack for the writer: that one is reported by the handler, once unwound. */
 static int korvenShieldFilter(EXCEPTION_POINTERS* info, const char* component, KorvenReport report,
-                              KorvenReportFaulted reportFaulted, volatile DWORD* code, void* volatile* address) {
+                              KorvenReportFaulted reportFaulted, volatile DWORD* code, void* volatile* address,
+                              volatile int* reported) {
     if (info != NULL && info->ExceptionRecord != NULL) {
         *code = info->ExceptionRecord->ExceptionCode;
         *address = info->ExceptionRecord->ExceptionAddress;
-        /* A stack overflow leaves too little stack here for the writer (under Wine less
-           than 2 KB); its entry is written by the handler, once the stack is unwound. */
-        if (*code != EXCEPTION_STACK_OVERFLOW) {
+        if (*code != EXCEPTION_STACK_OVERFLOW || korvenStackLeft() >= KORVEN_WRITER_STACK) {
             korvenSehReport(component, (unsigned int)*code, *address, report, reportFaulted);
+            *reported = 1;
         }
     }
     return EXCEPTION_EXECUTE_HANDLER;
@@ -69,15 +80,17 @@ int korvenSehGuard(const char* component, KorvenGuardBody body, void* context, K
                    KorvenReportFaulted reportFaulted) {
     volatile DWORD code = 0;
     void* volatile address = NULL;
+    volatile int reported = 0;
     __try {
         body(context);
-    } __except (korvenShieldFilter(GetExceptionInformation(), component, report, reportFaulted, &code, &address)) {
+    } __except (korvenShieldFilter(GetExceptionInformation(), component, report, reportFaulted, &code, &address,
+                                   &reported)) {
         if (code == EXCEPTION_STACK_OVERFLOW) {
             /* Restore the guard page so a later overflow on this thread is caught again. */
             _resetstkoflw();
             korvenArmOverflowGuard();
-            korvenSehReport(component, (unsigned int)code, address, report, reportFaulted);
         }
+        if (!reported) korvenSehReport(component, (unsigned int)code, address, report, reportFaulted);
         return 0;
     }
     return 1;
