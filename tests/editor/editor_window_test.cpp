@@ -208,6 +208,54 @@ TEST_F(EditorWindowTest, DrawsTheSamePictureAt912By560) {
     EXPECT_GT(arc.r, arc.b + 60);
 }
 
+void click(HWND editor, int x, int y) {
+    SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+TEST_F(EditorWindowTest, AmberDotTogglesCompactSizeAndItSurvivesReopening) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    HWND editor = editorOf(parent);
+    korven::testhost::hostCalls().clear();
+    click(editor, 1098, 25);
+    pump(3);
+    vst::ERect* rect = nullptr;
+    dispatch(effect, vst::effEditGetRect, 0, 0, &rect);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, 912);
+    EXPECT_EQ(rect->bottom, 560);
+    RECT client{};
+    GetClientRect(editor, &client);
+    EXPECT_EQ(client.right, 912);
+    EXPECT_EQ(client.bottom, 560);
+    bool sized = false;
+    for (const auto& call : korven::testhost::hostCalls())
+        if (call.opcode == vst::audioMasterSizeWindow && call.index == 912 && call.value == 560) sized = true;
+    EXPECT_TRUE(sized);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(editor, region), COMPLEXREGION);  // the rounded corners
+    RECT box{};
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.right, 912);
+    EXPECT_FALSE(PtInRegion(region, 0, 0));
+    DeleteObject(region);
+    const Picture pic = capture(editor);
+    pic.save("editor_compact_toggled.png");
+    expectLayout(pic);
+
+    // Closed while compact, the editor reopens compact; the dot then restores full size.
+    dispatch(effect, vst::effEditClose);
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    editor = editorOf(parent);
+    GetClientRect(editor, &client);
+    EXPECT_EQ(client.right, 912);
+    click(editor, 878, 20);  // the amber dot at 0.8 scale
+    pump(3);
+    GetClientRect(editor, &client);
+    EXPECT_EQ(client.right, 1140);
+    EXPECT_EQ(client.bottom, 700);
+}
+
 TEST_F(EditorWindowTest, ClosesAndReopens) {
     ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
     pump(3);
