@@ -3,17 +3,11 @@
 #include <cmath>
 
 #include "editor/editor_host.h"
+#include "editor/value_entry.h"
 #include "plugin/plugin_instance.h"
 
 namespace korven::editor {
 namespace {
-
-void expireEntry(ValueEntry& entry, uint64_t now) {
-    if (!entry.text.empty() && entry.lastKeyTick != 0 && now > entry.lastKeyTick && now - entry.lastKeyTick > 8000) {
-        entry.text.clear();
-        entry.lastKeyTick = 0;
-    }
-}
 
 void startRipple(EditorState& ed) {
     for (Ripple& ripple : ed.ripples) {
@@ -32,7 +26,7 @@ void onEditorTimer(PluginInstance& inst, EditorHost& host) {
     EditorState& ed = inst.editor;
     dsp::MeterFeed& meters = inst.engine.meters;
 
-    expireEntry(ed.valueEntry, host.tickCount());
+    expireValueEntry(ed.valueEntry, host.tickCount());
 
     const float hit = meters.transientHit.exchange(0.0f);
     const bool audioActive = !inst.engine.sleep.asleep.load(std::memory_order_relaxed) ||

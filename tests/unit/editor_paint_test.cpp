@@ -560,3 +560,70 @@ TEST(Banner, DrawnOnlyWhileAnUpdateIsAvailable) {
 
 }  // namespace
 }  // namespace KorvenUpdateShield
+
+namespace korven::editor {
+namespace {
+
+TEST(StaticLayer, CaptionsLogoAndScopeGrid) {
+    RecordingCanvas canvas;
+    drawStaticLayer(canvas);
+    const Ops& ops = canvas.ops;
+    struct Caption {
+        const char* text;
+        float x, y;
+    };
+    for (const Caption& c : {Caption{"ATTACK WINDOW SPEED", 34, 100}, Caption{"DETECTOR FOCUS FILTER", 34, 166},
+                             Caption{"STEREO ROUTING MODE", 854, 100}, Caption{"PUNCH MULTIPLIER", 854, 162},
+                             Caption{"TRANSIENT HARMONICS", 854, 222},
+                             Caption{"LEAKY PEAK TRACKER // 0.1ms DUAL-EXP", 34, 634},
+                             Caption{"01 // DETECTION & TIMING", 35, 69.5f},
+                             Caption{"03 // HARMONICS & SPATIAL", 855, 69.5f}}) {
+        const DrawOp* op = findText(ops, c.text);
+        ASSERT_NE(op, nullptr) << c.text;
+        EXPECT_EQ(op->rect.x, c.x) << c.text;
+        EXPECT_EQ(op->rect.y, c.y) << c.text;
+        EXPECT_FALSE(op->hasFormat) << c.text;  // drawn at a point
+    }
+    // "TRANSIENT" follows "KORVEN" by its measured width less 4 units.
+    const DrawOp* korven = findText(ops, "KORVEN");
+    const DrawOp* transient = findText(ops, "TRANSIENT");
+    ASSERT_NE(korven, nullptr);
+    ASSERT_NE(transient, nullptr);
+    EXPECT_EQ(korven->rect.x, 29);
+    EXPECT_NEAR(transient->rect.x, 29 + 0.6f * 16.5f * 6 - 4, 1e-3);
+    EXPECT_EQ(transient->brush.kind, BrushKind::Linear);
+
+    std::vector<float> rows, columns;
+    for (const DrawOp& op : ops) {
+        if (op.kind != DrawOp::Line || op.pen.brush.c1 != 0x1C6886AAu) continue;
+        if (op.from.y == op.to.y) {
+            rows.push_back(op.from.y);
+            EXPECT_EQ(op.from.x, 333);
+            EXPECT_EQ(op.to.x, 807);
+        } else {
+            columns.push_back(op.from.x);
+            EXPECT_EQ(op.from.y, 357);
+            EXPECT_EQ(op.to.y, 643);
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<float>{404, 452, 500, 548, 596}));
+    EXPECT_EQ(columns, (std::vector<float>{391.5f, 451, 510.5f, 570, 629.5f, 689, 748.5f}));
+}
+
+TEST(StatusDot, HaloWhenHoveredAndDimmedFill) {
+    RecordingCanvas canvas;
+    drawStatusDot(canvas, 1078, 0xFF34D399, true, true);
+    ASSERT_EQ(canvas.ops.size(), 3u);
+    EXPECT_EQ(canvas.ops[0].rect.w, 17.0f);  // radius 5.5 + 3
+    EXPECT_EQ(canvas.ops[0].brush.c1, 0x3C34D399u);
+    EXPECT_EQ(canvas.ops[1].brush.c1, 0x6434D399u);
+    EXPECT_EQ(canvas.ops[2].rect.x, 1073.0f);
+    EXPECT_EQ(canvas.ops[2].rect.w, 10.0f);
+    canvas.ops.clear();
+    drawStatusDot(canvas, 1098, 0xFFF5B848, false, false);
+    ASSERT_EQ(canvas.ops.size(), 2u);
+    EXPECT_EQ(canvas.ops[0].brush.c1, 0xFFF5B848u);
+}
+
+}  // namespace
+}  // namespace korven::editor
