@@ -32,6 +32,15 @@ void drawFrame(Canvas& c, PluginInstance& inst) {
     if (inst.shieldTripped.load(std::memory_order_relaxed)) drawShieldOverlay(c);
 }
 
+Rect frameCopyRect(Rect invalid, int cx, int cy) {
+    const int x0 = invalid.left > 0 ? invalid.left : 0;
+    const int y0 = invalid.top > 0 ? invalid.top : 0;
+    const int x1 = invalid.right < cx ? invalid.right : cx;
+    const int y1 = invalid.bottom < cy ? invalid.bottom : cy;
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) return {0, 0, cx, cy};
+    return {x0, y0, x1, y1};
+}
+
 void drawFooter(Canvas& c, const PluginInstance& inst) {
     drawTextIn(c, widen(statusLineText(inst)), regularFont(9.5f), {22, 670, 760, 22}, FormatLeft, palette::TextDim);
     drawTextIn(c, u"KorvenTransientShaper v3.0.0  \u2022  Click any knob to type  \u2022  Double-click to reset",

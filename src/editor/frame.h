@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/canvas.h"
+#include "editor/layout.h"
 
 namespace korven {
 struct PluginInstance;
@@ -19,6 +20,10 @@ void drawHeader(Canvas& c, PluginInstance& inst);
 void drawPanelControls(Canvas& c, PluginInstance& inst);
 void drawFooter(Canvas& c, const PluginInstance& inst);
 void drawShieldOverlay(Canvas& c);
+
+// The part of a cx x cy frame a paint copies to the window: the invalid rectangle cut
+// to the client area, or the whole client area when nothing of it is left.
+Rect frameCopyRect(Rect invalid, int cx, int cy);
 
 std::u16string presetButtonText(const PluginInstance& inst);
 std::string statusLineText(const PluginInstance& inst);

@@ -627,3 +627,32 @@ TEST(StatusDot, HaloWhenHoveredAndDimmedFill) {
 
 }  // namespace
 }  // namespace korven::editor
+
+namespace korven::editor {
+namespace {
+
+struct CopyCase {
+    Rect invalid;
+    Rect copied;
+};
+
+class FrameCopy : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(FrameCopy, InvalidRectangleCutToTheClient) {
+    const CopyCase c = GetParam();
+    const Rect r = frameCopyRect(c.invalid, 1140, 700);
+    EXPECT_EQ(r.left, c.copied.left);
+    EXPECT_EQ(r.top, c.copied.top);
+    EXPECT_EQ(r.right, c.copied.right);
+    EXPECT_EQ(r.bottom, c.copied.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, FrameCopy,
+                         ::testing::Values(CopyCase{{10, 20, 30, 40}, {10, 20, 30, 40}},
+                                           CopyCase{{-5, -5, 2000, 900}, {0, 0, 1140, 700}},
+                                           CopyCase{{1200, 0, 1300, 10}, {0, 0, 1140, 700}},
+                                           CopyCase{{50, 50, 50, 60}, {0, 0, 1140, 700}},
+                                           CopyCase{{1100, 690, 1200, 800}, {1100, 690, 1140, 700}}));
+
+}  // namespace
+}  // namespace korven::editor

@@ -115,17 +115,10 @@ void paintEditor(PluginInstance& inst, HWND window, HDC paintDC, RECT invalid) {
         GdiplusCanvas canvas(layer(ed.frameBuffer)->memoryDC, cx, cy);
         editor::drawFrame(canvas, inst);
     }
-    int x0 = invalid.left > 0 ? invalid.left : 0;
-    int y0 = invalid.top > 0 ? invalid.top : 0;
-    int w = (invalid.right < cx ? invalid.right : cx) - x0;
-    int h = (invalid.bottom < cy ? invalid.bottom : cy) - y0;
-    if (w <= 0 || h <= 0) {
-        x0 = 0;
-        y0 = 0;
-        w = cx;
-        h = cy;
-    }
-    BitBlt(paintDC, x0, y0, w, h, layer(ed.frameBuffer)->memoryDC, x0, y0, SRCCOPY);
+    const editor::Rect copy =
+        editor::frameCopyRect({invalid.left, invalid.top, invalid.right, invalid.bottom}, cx, cy);
+    BitBlt(paintDC, copy.left, copy.top, copy.width(), copy.height(), layer(ed.frameBuffer)->memoryDC, copy.left,
+           copy.top, SRCCOPY);
 }
 
 class Win32EditorHost : public editor::EditorHost {
