@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/fault_guard.h"
 #include "shield/exception_names.h"
@@ -117,6 +118,24 @@ TEST_F(Guard, RepeatedStackOverflowsOnOneThreadAreAllCaught) {
     for (const LogEntry& entry : log) EXPECT_EQ(entry.exception, "0xC00000FD (STACK_OVERFLOW)");
 }
 
+TEST_F(Guard, OverflowsOnAnotherThreadAreCaughtThere) {
+    bool clean[2] = {true, true};
+    std::thread worker([&] {
+        for (bool& result : clean) {
+            armHere(FaultSite::WndProc, FaultKind::StackOverflow);
+            result = shield::guarded(Component::ProcessReplacing, [] { shield::injectFault(FaultSite::WndProc); });
+        }
+    });
+    worker.join();
+    EXPECT_FALSE(clean[0]);
+    EXPECT_FALSE(clean[1]);
+    const std::vector<LogEntry> log = readLog(folder.logPath());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].component, "ProcessReplacing");
+    EXPECT_EQ(log[1].exception, "0xC00000FD (STACK_OVERFLOW)");
+    EXPECT_NE(log[1].threadId, testThreadId());
+}
+
 TEST_F(Guard, ACleanBodyLeavesNoEntry) {
     int runs = 0;
     EXPECT_TRUE(shield::guarded(Component::GetParameter, [&] { ++runs; }));
@@ -173,6 +192,16 @@ TEST_F(LinuxChain, AFaultOutsideAnyGuardGoesToTheHostsHandler) {
             }
             // ...and hands on the rest.
             *reinterpret_cast<volatile int*>(gBadAddress) = 1;
+        },
+        ::testing::ExitedWithCode(42), "");
+}
+
+TEST_F(LinuxChain, AFaultOnAThreadThatNeverEnteredAGuardGoesToTheHostsHandler) {
+    EXPECT_EXIT(
+        {
+            installHostHandler();
+            shield::guarded(Component::GetParameter, [] {});
+            std::thread([] { *reinterpret_cast<volatile int*>(gBadAddress) = 1; }).join();
         },
         ::testing::ExitedWithCode(42), "");
 }
