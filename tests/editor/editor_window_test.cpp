@@ -256,6 +256,20 @@ TEST_F(EditorWindowTest, AmberDotTogglesCompactSizeAndItSurvivesReopening) {
     EXPECT_EQ(client.bottom, 700);
 }
 
+TEST_F(EditorWindowTest, TimerTakesTransientHitsAndStartsRipples) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    korven::PluginInstance& inst = instance();
+    inst.engine.meters.transientHit.store(1.0f);
+    for (int i = 0; i < 400 && inst.engine.meters.transientHit.load() != 0.0f; ++i) pump(1);
+    EXPECT_EQ(inst.engine.meters.transientHit.load(), 0.0f);
+    EXPECT_TRUE(inst.editor.ripples[0].active || inst.editor.ripples[0].radius > 68.0f);
+    // After close the timer is gone: a new hit stays latched.
+    dispatch(effect, vst::effEditClose);
+    inst.engine.meters.transientHit.store(1.0f);
+    pump(10);
+    EXPECT_EQ(inst.engine.meters.transientHit.load(), 1.0f);
+}
+
 TEST_F(EditorWindowTest, ClosesAndReopens) {
     ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
     pump(3);
