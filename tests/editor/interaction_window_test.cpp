@@ -1,0 +1,275 @@
+// The editor's input as a host delivers it: real window messages sent to the editor
+// opened through the dispatcher, keys through effEditKeyDown, the program menu picked
+// with keys posted to the menu. Checked through getParameter, the host callback's
+// records and the crash vault file in a private APPDATA.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/loaded_plugin.h"
+
+namespace {
+
+using korven::testhost::dispatch;
+using korven::testhost::hostCalls;
+
+LRESULT CALLBACK parentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+
+HWND makeParent() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = parentProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KorvenInteractionTestHost";
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    RegisterClassW(&wc);
+    RECT r{0, 0, 1140, 700};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    return CreateWindowExW(0, wc.lpszClassName, L"Interaction test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+void pump(int rounds = 5) {
+    for (int i = 0; i < rounds; ++i) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(2);
+    }
+}
+
+std::vector<korven::testhost::HostCall> automations() {
+    std::vector<korven::testhost::HostCall> out;
+    for (const auto& c : hostCalls())
+        if (c.opcode == vst::audioMasterAutomate) out.push_back(c);
+    return out;
+}
+
+// Keys for the open program menu, posted from a timer that the menu's own loop runs.
+int gMenuDownPresses = 0;
+bool gMenuSeen = false;
+void CALLBACK pickFromMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (menu == nullptr || !IsWindowVisible(menu)) return;
+    KillTimer(nullptr, id);
+    gMenuSeen = true;
+    for (int i = 0; i < gMenuDownPresses; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+class InteractionWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+        appData = std::filesystem::path(temp) /
+                  ("korven_interaction_" + std::to_string(GetCurrentProcessId()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(appData);
+        std::filesystem::create_directories(appData);
+        SetEnvironmentVariableW(L"APPDATA", appData.wstring().c_str());
+
+        ASSERT_TRUE(korven::testhost::shippedPlugin().loaded());
+        parent = makeParent();
+        ASSERT_NE(parent, nullptr);
+        effect = korven::testhost::shippedPlugin().create();
+        ASSERT_NE(effect, nullptr);
+        ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+        editor = FindWindowExW(parent, nullptr, L"KorvenTransientShaperV30Editor", nullptr);
+        ASSERT_NE(editor, nullptr);
+        pump();
+        hostCalls().clear();
+    }
+    void TearDown() override {
+        if (effect) dispatch(effect, vst::effClose);
+        if (parent) DestroyWindow(parent);
+        pump(2);
+        std::error_code ignored;
+        std::filesystem::remove_all(appData, ignored);
+    }
+
+    float param(int index) const { return effect->getParameter(effect, index); }
+    std::filesystem::path vaultFile() const {
+        return appData / "KorvenAudio" / "CrashVault" / "KorvenTransientShaper_session.chnk";
+    }
+    std::string vaultText() const {
+        std::ifstream in(vaultFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    LRESULT send(UINT message, WPARAM wParam, int x, int y) {
+        return SendMessageW(editor, message, wParam, MAKELPARAM(x, y));
+    }
+    void click(int x, int y) {
+        send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        send(WM_LBUTTONUP, 0, x, y);
+    }
+    LRESULT wheel(int x, int y, int delta) {
+        POINT p{x, y};
+        ClientToScreen(editor, &p);
+        return SendMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(delta))),
+                            MAKELPARAM(p.x, p.y));
+    }
+    intptr_t hostKey(int character, int key) { return dispatch(effect, vst::effEditKeyDown, character, key); }
+
+    std::filesystem::path appData;
+    HWND parent = nullptr;
+    HWND editor = nullptr;
+    vst::AEffect* effect = nullptr;
+};
+
+TEST_F(InteractionWindowTest, DragsAKnobAndSavesOnRelease) {
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 226, 296);  // PERIOD
+    EXPECT_EQ(GetCapture(), editor);
+    send(WM_MOUSEMOVE, MK_LBUTTON, 226, 256);
+    EXPECT_NEAR(param(2), 0.3043f + 0.25f, 1e-5f);
+    EXPECT_FALSE(std::filesystem::exists(vaultFile())) << "a drag saves only when it ends";
+    send(WM_MOUSEMOVE, MK_LBUTTON, 226, -900);  // far above the window while captured
+    EXPECT_EQ(param(2), 1.0f);
+    send(WM_MOUSEMOVE, MK_LBUTTON, 226, 256);
+    send(WM_LBUTTONUP, 0, 226, 256);
+    EXPECT_NE(GetCapture(), editor);
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 3u);
+    for (const auto& c : told) EXPECT_EQ(c.index, 2);
+    EXPECT_EQ(told[1].opt, 1.0f);
+    EXPECT_NEAR(told[2].opt, 0.5543f, 1e-5f);
+    const std::string saved = vaultText();
+    EXPECT_EQ(saved.rfind("KORVENTSI_V1:0:", 0), 0u) << saved;
+    EXPECT_NE(saved.find(",0.554300,"), std::string::npos) << saved;
+}
+
+TEST_F(InteractionWindowTest, SegmentsTogglesAndBypass) {
+    click(246, 132);  // speed "SLOW"
+    EXPECT_EQ(param(1), 1.0f);
+    click(250, 196);  // focus "HIGH"
+    EXPECT_EQ(param(8), 1.0f);
+    click(900, 566);  // auto-link
+    EXPECT_EQ(param(5), 1.0f);
+    click(114, 132);  // the gap's left edge belongs to no segment
+    EXPECT_EQ(param(1), 1.0f);
+    EXPECT_EQ(vaultText().rfind("KORVENTSI_V1:0:0.500000,1.000000,", 0), 0u) << vaultText();
+
+    std::filesystem::remove(vaultFile());
+    click(960, 25);  // bypass button: toggled, told, not saved
+    EXPECT_EQ(param(11), 1.0f);
+    click(1078, 25);  // green dot
+    EXPECT_EQ(param(11), 0.0f);
+    EXPECT_FALSE(std::filesystem::exists(vaultFile()));
+
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 5u);
+    const int indices[] = {1, 8, 5, 11, 11};
+    for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].index, indices[i]) << i;
+}
+
+TEST_F(InteractionWindowTest, WheelStepsOverKnobsAndPassesElsewhere) {
+    effect->setParameter(effect, 15, 0.99f);
+    wheel(94, 296, 120);  // SENSITIVITY
+    EXPECT_EQ(param(15), 1.0f);
+    wheel(94, 296, -120);
+    EXPECT_NEAR(param(15), 0.98f, 1e-6f);
+    EXPECT_TRUE(std::filesystem::exists(vaultFile()));
+    hostCalls().clear();
+    wheel(570, 500, 120);  // the scope
+    EXPECT_TRUE(hostCalls().empty());
+    EXPECT_NEAR(param(15), 0.98f, 1e-6f);
+}
+
+TEST_F(InteractionWindowTest, DoubleAndRightClickReset) {
+    effect->setParameter(effect, 10, 0.3f);
+    effect->setParameter(effect, 13, 0.6f);
+    click(1046, 466);  // DRY / WET: down, up ...
+    send(WM_LBUTTONDBLCLK, MK_LBUTTON, 1046, 466);  // ... and the double click
+    send(WM_LBUTTONUP, 0, 1046, 466);
+    EXPECT_EQ(param(10), 1.0f);
+    send(WM_RBUTTONDOWN, MK_RBUTTON, 914, 346);  // TRANS DRIVE
+    EXPECT_EQ(param(13), 0.0f);
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].index, 10);
+    EXPECT_EQ(told[1].index, 13);
+}
+
+TEST_F(InteractionWindowTest, TypesThroughTheHostAndTheWindow) {
+    EXPECT_EQ(hostKey('5', 0), 0) << "no knob aimed yet: the host keeps the key";
+    click(914, 466);  // OUT GAIN
+    EXPECT_EQ(GetFocus(), editor);
+    EXPECT_EQ(hostKey('-', 0), 1);
+    EXPECT_EQ(hostKey('.', 0), 1);
+    EXPECT_EQ(hostKey('5', 0), 1);
+    hostCalls().clear();
+    EXPECT_EQ(hostKey(0, vst::VKEY_RETURN), 1);
+    EXPECT_FLOAT_EQ(param(4), 17.5f / 36.0f);
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].index, 4);
+    EXPECT_EQ(hostKey(0, vst::VKEY_RETURN), 0) << "Enter with nothing typed goes to the host";
+    EXPECT_NE(vaultText().find(",0.486111,"), std::string::npos) << vaultText();
+
+    // The same knob through the window's own keys: 1, 2, Enter gives +12 dB.
+    send(WM_KEYDOWN, '1', 0, 0);
+    send(WM_KEYDOWN, VK_NUMPAD2, 0, 0);
+    send(WM_KEYDOWN, VK_RETURN, 0, 0);
+    EXPECT_FLOAT_EQ(param(4), 30.0f / 36.0f);
+}
+
+TEST_F(InteractionWindowTest, PicksAProgramFromTheMenu) {
+    effect->setParameter(effect, 11, 1.0f);  // Bypass on
+    gMenuDownPresses = 9;                    // from no selection to item 8
+    gMenuSeen = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, pickFromMenu);
+    ASSERT_NE(timer, 0u);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 460, 25);  // the program name: returns when the menu closes
+    KillTimer(nullptr, timer);
+    send(WM_LBUTTONUP, 0, 460, 25);
+    ASSERT_TRUE(gMenuSeen);
+    EXPECT_EQ(dispatch(effect, vst::effGetProgram), 8);
+    char name[32] = {};
+    dispatch(effect, vst::effGetProgramName, 0, 0, name);
+    EXPECT_STREQ(name, "Brutal Drum Smack");
+    EXPECT_EQ(param(11), 0.0f);
+    EXPECT_EQ(param(6), 1.0f);  // Punch "Brut4x"
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 17u);
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_EQ(told[i].index, i);
+        EXPECT_EQ(told[i].opt, param(i)) << i;
+    }
+    EXPECT_EQ(vaultText().rfind("KORVENTSI_V1:8:", 0), 0u) << vaultText();
+}
+
+TEST_F(InteractionWindowTest, AmberDotTogglesCompactSize) {
+    click(1098, 25);
+    vst::ERect* rect = nullptr;
+    dispatch(effect, vst::effEditGetRect, 0, 0, &rect);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, 912);
+    EXPECT_EQ(rect->bottom, 560);
+    RECT client{};
+    GetClientRect(editor, &client);
+    EXPECT_EQ(client.right, 912);
+    EXPECT_EQ(client.bottom, 560);
+    bool sized = false;
+    for (const auto& c : hostCalls())
+        if (c.opcode == vst::audioMasterSizeWindow && c.index == 912 && c.value == 560) sized = true;
+    EXPECT_TRUE(sized);
+
+    // Compact: client (720, 400) is base (900, 500) on OUT GAIN; 40 pixels up are 50 units.
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 720, 400);
+    send(WM_MOUSEMOVE, MK_LBUTTON, 720, 360);
+    send(WM_LBUTTONUP, 0, 720, 360);
+    EXPECT_NEAR(param(4), 0.5f + 50 * 0.00625f, 1e-5f);
+
+    click(1098 * 4 / 5, 25 * 4 / 5);  // the amber dot again, at 0.8 scale
+    EXPECT_EQ(rect->right, 1140);
+    EXPECT_EQ(rect->bottom, 700);
+}
+
+}  // namespace
