@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "busy_frame.h"
 #include "platform/editor_render.h"
 #include "plugin/parameters.h"
 #include "plugin/plugin_instance.h"
@@ -85,6 +86,22 @@ TEST_F(EditorRender, TrippedOverlay) {
     const Rgb box = pic.at(380, 384);
     EXPECT_GT(box.r, box.b + 5);
     expectLayout(pic);
+}
+
+TEST_F(EditorRender, BusyFrameShowsMetersTracesAndTypedValue) {
+    testing::makeBusy(*inst);
+    const Render pic = render(*inst, 1140, 700, "editor_cairo_busy.png");
+    expectLayout(pic);
+    const Rgb in = pic.at(950, 611), out = pic.at(1000, 631);  // IN bar (cyan), OUT bar (amber)
+    EXPECT_GT(in.b, in.r + 60);
+    EXPECT_GT(out.r, out.b + 60);
+    const Rgb gain = pic.at(200, 592);  // amber gain bar right of the centre tick
+    EXPECT_GT(gain.r, gain.b + 60);
+    int amber = 0;  // the delta trace's spikes reach 0.9 of full scale
+    for (double y = 380; y < 400; y += 0.5)
+        for (double x = 340; x < 800; x += 1)
+            if (pic.at(x, y).r > 150 && pic.at(x, y).b < 140) ++amber;
+    EXPECT_GT(amber, 20);
 }
 
 TEST_F(EditorRender, TinyAndEmptyClientAreas) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "busy_frame.h"
 #include "host/loaded_plugin.h"
 #include "plugin/plugin_instance.h"
 #include "png_writer.h"
@@ -268,6 +269,21 @@ TEST_F(EditorWindowTest, TimerTakesTransientHitsAndStartsRipples) {
     inst.engine.meters.transientHit.store(1.0f);
     pump(10);
     EXPECT_EQ(inst.engine.meters.transientHit.load(), 1.0f);
+}
+
+TEST_F(EditorWindowTest, BusyFrame) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    HWND editor = editorOf(parent);
+    KillTimer(editor, 1);  // keep the animated state as set
+    korven::testing::makeBusy(instance());
+    const Picture pic = capture(editor);
+    pic.save("editor_busy.png");
+    expectLayout(pic);
+    const Rgb in = pic.at(950, 611), out = pic.at(1000, 631);
+    EXPECT_GT(in.b, in.r + 60);
+    EXPECT_GT(out.r, out.b + 60);
+    const Rgb gain = pic.at(200, 592);
+    EXPECT_GT(gain.r, gain.b + 60);
 }
 
 TEST_F(EditorWindowTest, ClosesAndReopens) {
