@@ -25,8 +25,8 @@ void korvenSehReport(const char* component, unsigned int code, const void* addre
 }
 
 /* Wine commits the whole stack and keeps a single guard page just above the last page,
-   so an overflow is dispatched with a few hundred bytes left, too few for the dispatch,
-   and _resetstkoflw does not bring that page back. A guard page of our own, the reserve
+   so an overflow is dispatched with at most a page left, often too little for the
+   dispatch itself, and _resetstkoflw does not bring that page back. A guard page of our own, the reserve
    above the bottom, makes the overflow come with the reserve left, on every overflow.
    On Windows the pages there are only reserved until an overflow has committed them;
    the thread's stack guarantee gives the same reserve. */
@@ -71,6 +71,8 @@ static int korvenShieldFilter(EXCEPTION_POINTERS* info, const char* component, K
             korvenSehReport(component, (unsigned int)*code, *address, report, reportFaulted);
             *reported = 1;
         }
+    } else {
+        *reported = 1; /* nothing known to report */
     }
     return EXCEPTION_EXECUTE_HANDLER;
 }
