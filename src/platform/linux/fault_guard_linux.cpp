@@ -126,13 +126,21 @@ void chainToPrevious(int sig, siginfo_t* info, void* uctx) {
     const int index = signalIndex(sig);
     if (index < 0) return;
     const struct sigaction& previous = gPrevious[index];
-    if ((previous.sa_flags & SA_SIGINFO) != 0) {
-        if (previous.sa_sigaction != nullptr) {
+    const bool hasFunction = (previous.sa_flags & SA_SIGINFO) != 0
+                                 ? previous.sa_sigaction != nullptr
+                                 : (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN);
+    if (hasFunction) {
+        // Run it with the mask the kernel would have given it (ours runs with SA_NODEFER).
+        sigset_t mask = previous.sa_mask;
+        if ((previous.sa_flags & SA_NODEFER) == 0) sigaddset(&mask, sig);
+        sigset_t saved;
+        pthread_sigmask(SIG_BLOCK, &mask, &saved);
+        if ((previous.sa_flags & SA_SIGINFO) != 0) {
             previous.sa_sigaction(sig, info, uctx);
-            return;
+        } else {
+            previous.sa_handler(sig);
         }
-    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-        previous.sa_handler(sig);
+        pthread_sigmask(SIG_SETMASK, &saved, nullptr);
         return;
     }
     if (previous.sa_handler == SIG_IGN && info->si_code <= 0) return;  // a sent signal the host ignores
