@@ -1,6 +1,7 @@
 // processBlock at 44.1 kHz, stereo, 512-frame blocks: the defaults, the heaviest path
 // and the engine asleep on silence. Reports nanoseconds per frame and the multiple of
-// real time one core reaches.
+// real time one core reaches. For steady figures on a shared machine, pin a core and
+// repeat: taskset -c 3 korven_engine_bench --benchmark_repetitions=7.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -73,7 +74,8 @@ void runEngine(benchmark::State& bench, Engine& engine, const Material& in) {
         if (position + kBlock > in.left.size()) position = 0;
     }
     const double frames = static_cast<double>(bench.iterations()) * kBlock;
-    bench.counters["ns_per_frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Shown with SI prefixes: "14.4ns" per stereo frame.
+    bench.counters["time_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     bench.counters["x_realtime"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
 }
 
