@@ -15,12 +15,15 @@ using ParamArray = std::atomic<float>[kNumParams];
 // rate. "Wide" leaves the coefficients as they are; the state words are never touched.
 void designFocusFilter(EngineState& state, float focusValue);
 
-// Takes rates above 8000 Hz (anything else means 44100), resets trackers, filter state
+// Takes finite rates above 8000 Hz (anything else means 44100), resets trackers, filter state
 // and sleep state, and designs the focus filter when Focus is not "Wide".
 void setSampleRate(EngineState& state, const ParamArray& params, float rate);
 
 // One host block. inputs/outputs are arrays of two channel pointers; n >= 1 and
 // outputs[0] non-null (the entry function checks). shieldTripped makes the block a dry copy.
+// Buffers may be shared (in place); a null second input or output means mono. A non-finite
+// input sample is taken as 0 throughout. Runs with flush-to-zero and denormals-are-zero
+// and gives the caller's floating-point control word back.
 void processBlock(EngineState& state, const ParamArray& params, bool shieldTripped,
                   float* const* inputs, float* const* outputs, int n);
 
