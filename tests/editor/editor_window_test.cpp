@@ -286,6 +286,17 @@ TEST_F(EditorWindowTest, BusyFrame) {
     EXPECT_GT(gain.r, gain.b + 60);
 }
 
+TEST_F(EditorWindowTest, OnePixelClientPaintsWithoutFailing) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    HWND editor = editorOf(parent);
+    SetWindowPos(editor, nullptr, 0, 0, 1, 1, SWP_NOZORDER | SWP_NOMOVE);
+    const Picture pic = capture(editor);
+    ASSERT_EQ(pic.pixels.size(), 1u);  // GDI+ draws sub-pixel lines a pixel wide: no colour to expect
+    EXPECT_TRUE(IsWindow(editor));
+    SetWindowPos(editor, nullptr, 0, 0, 1140, 700, SWP_NOZORDER | SWP_NOMOVE);
+    expectLayout(capture(editor));  // both layers rebuilt at the new size
+}
+
 TEST_F(EditorWindowTest, ClosesAndReopens) {
     ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
     pump(3);
