@@ -11,10 +11,11 @@
 #include "shield/host_shield.h"
 #include "shield_support.h"
 
+#include <xmmintrin.h>
+
 #if !defined(_WIN32)
 #include <signal.h>
 #include <unistd.h>
-#include <xmmintrin.h>
 #endif
 
 namespace korven::shieldtest {
@@ -144,6 +145,25 @@ TEST_F(Guard, ACleanBodyLeavesNoEntry) {
     EXPECT_FALSE(fileExists(folder.logPath()));
 }
 
+volatile uintptr_t gControlWordBadAddress = 0x30;
+
+// The way back from a fault skips the engine's own restore of the control word (and on
+// Linux a handler starts with a fresh one); the guard puts back what the thread had.
+TEST(GuardState, AFaultLeavesTheFloatingPointControlWordAsItWas) {
+    TempUserFolder folder;
+    const unsigned int original = _mm_getcsr();
+    _mm_setcsr(original | 0x8000);  // the host runs with flush-to-zero
+    const unsigned int before = _mm_getcsr();
+    const bool clean = shield::guarded(Component::ProcessReplacing, [] {
+        _mm_setcsr(_mm_getcsr() | 0x6040);  // round toward zero, denormals-are-zero
+        *reinterpret_cast<volatile int*>(gControlWordBadAddress) = 1;
+    });
+    const unsigned int after = _mm_getcsr();
+    _mm_setcsr(original);
+    EXPECT_FALSE(clean);
+    EXPECT_EQ(after, before);
+}
+
 #if !defined(_WIN32)
 TEST(LinuxFaultCodes, SignalsMapOntoTheWindowsCodes) {
     struct Case {
@@ -166,23 +186,6 @@ TEST(LinuxFaultCodes, SignalsMapOntoTheWindowsCodes) {
 }
 
 volatile uintptr_t gBadAddress = 0x20;
-
-// The jump back skips the engine's own restore of the control word, and a handler starts
-// with a fresh one; the guard puts back what the thread had.
-TEST(LinuxGuard, AFaultLeavesTheFloatingPointControlWordAsItWas) {
-    TempUserFolder folder;
-    const unsigned int original = _mm_getcsr();
-    _mm_setcsr(original | 0x8000);  // the host runs with flush-to-zero
-    const unsigned int before = _mm_getcsr();
-    const bool clean = shield::guarded(Component::ProcessReplacing, [] {
-        _mm_setcsr(_mm_getcsr() | 0x6040);  // round toward zero, denormals-are-zero
-        *reinterpret_cast<volatile int*>(gBadAddress) = 1;
-    });
-    const unsigned int after = _mm_getcsr();
-    _mm_setcsr(original);
-    EXPECT_FALSE(clean);
-    EXPECT_EQ(after, before);
-}
 
 void exitWith42(int, siginfo_t*, void*) { _exit(42); }
 

@@ -2,6 +2,7 @@
 // exception must not unwind into that frame (it hangs the process), so a catch (...)
 // layer inside it takes those; only hardware faults and raised codes reach the filter.
 #include <windows.h>
+#include <xmmintrin.h>
 
 #include "platform/fault_guard.h"
 
@@ -42,8 +43,13 @@ bool runFaultGuarded(const char* component, FaultBody body, void* context, const
         tStackPrepared = true;
     }
     GuardedCall call{body, context, false};
+    const unsigned int controlWord = _mm_getcsr();
     const int clean = korvenSehGuard(component, catchingTrampoline, &call, sink.report, sink.reportFaulted);
-    if (clean == 0) return false;
+    if (clean == 0) {
+        // What the faulting code changed of the thread's floating-point state stays behind.
+        _mm_setcsr(controlWord);
+        return false;
+    }
     if (!call.threw) return true;
     // g++ raises thrown exceptions with its own code; we log the one Windows tools know.
     korvenSehReport(component, kCodeCppException, nullptr, sink.report, sink.reportFaulted);
