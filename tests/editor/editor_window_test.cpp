@@ -116,19 +116,20 @@ class EditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(korven::testhost::shippedPlugin().loaded());
-        parent = makeParent();
+        // One host window for all tests: Wine takes seconds to destroy a top-level window.
+        if (parent == nullptr || !IsWindow(parent)) parent = makeParent();
         ASSERT_NE(parent, nullptr);
         effect = korven::testhost::shippedPlugin().create();
         ASSERT_NE(effect, nullptr);
     }
     void TearDown() override {
         if (effect) dispatch(effect, vst::effClose);
-        if (parent) DestroyWindow(parent);
         pump(2);
+        EXPECT_EQ(editorCount(parent), 0);
     }
     korven::PluginInstance& instance() { return *static_cast<korven::PluginInstance*>(effect->object); }
 
-    HWND parent = nullptr;
+    static inline HWND parent = nullptr;
     vst::AEffect* effect = nullptr;
 };
 
