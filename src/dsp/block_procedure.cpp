@@ -118,29 +118,33 @@ private:
             if (ds_.filtered) trackPair<true>(len);
             else trackPair<false>(len);
         } else {
-            const BiquadSection& section = state_.detector.focusFilter[0];
-            for (int i = 0; i < len; ++i) {
-                s_.m[i] = trackStep(ds_, section, ch_[0], s_.detIn[i]);
-                s_.fast[i] = ch_[0].fast;
-                s_.slow[i] = ch_[0].slow;
-            }
+            if (ds_.filtered) trackSingle<true>(len);
+            else trackSingle<false>(len);
         }
         for (int k = kDetectors * len; k < kDetectors * padded; ++k) s_.m[k] = s_.fast[k] = s_.slow[k] = 0.0f;
+    }
+
+    template <bool Filtered>
+    void trackSingle(int len) {
+        const BiquadCoefficients k = coefficientsOf(state_.detector.focusFilter[0]);
+        TrackerChannel ch = ch_[0];
+        for (int i = 0; i < len; ++i) {
+            s_.m[i] = trackStep<Filtered>(ds_, k, ch, s_.detIn[i]);
+            s_.fast[i] = ch.fast;
+            s_.slow[i] = ch.slow;
+        }
+        ch_[0] = ch;
     }
 
     static Vec4 pair(float a, float b) { return Vec4{a, b, 0.0f, 0.0f}; }
     static void storePair(float* p, Vec4 v) { std::memcpy(p, &v, 2 * sizeof(float)); }
 
-    // Focus coefficients are read once per chunk here: a Focus change lands within 64 samples.
     template <bool Filtered>
     void trackPair(int len) {
-        const BiquadSection* f = state_.detector.focusFilter;
-        auto coefficient = [](const std::atomic<float>& a, const std::atomic<float>& b) {
-            return pair(a.load(std::memory_order_relaxed), b.load(std::memory_order_relaxed));
-        };
-        const Vec4 b0 = coefficient(f[0].b0, f[1].b0), b1 = coefficient(f[0].b1, f[1].b1),
-                   b2 = coefficient(f[0].b2, f[1].b2), a1 = coefficient(f[0].a1, f[1].a1),
-                   a2 = coefficient(f[0].a2, f[1].a2);
+        const BiquadCoefficients k0 = coefficientsOf(state_.detector.focusFilter[0]);
+        const BiquadCoefficients k1 = coefficientsOf(state_.detector.focusFilter[1]);
+        const Vec4 b0 = pair(k0.b0, k1.b0), b1 = pair(k0.b1, k1.b1), b2 = pair(k0.b2, k1.b2),
+                   a1 = pair(k0.a1, k1.a1), a2 = pair(k0.a2, k1.a2);
         const Vec4 fastAttack = splat<Vec4>(ds_.cFastAttack), fastRelease = splat<Vec4>(ds_.cFastRelease);
         const Vec4 slowAttack = splat<Vec4>(ds_.cSlowAttack), slowRelease = splat<Vec4>(ds_.cSlowRelease);
         Vec4 fast = pair(ch_[0].fast, ch_[1].fast), slow = pair(ch_[0].slow, ch_[1].slow);

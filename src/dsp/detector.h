@@ -7,6 +7,7 @@
 
 #include "dsp/block_settings.h"
 #include "dsp/engine_state.h"
+#include "dsp/focus_filter.h"
 #include "dsp/simd.h"
 
 namespace korven::dsp {
@@ -43,16 +44,19 @@ struct DetectorStep {
     float q;
 };
 
-// Coefficients are read on every step: a Focus change lands from the next sample on.
-inline float focusStep(const BiquadSection& f, TrackerChannel& ch, float x) {
-    const float b0 = f.b0.load(std::memory_order_relaxed);
-    const float b1 = f.b1.load(std::memory_order_relaxed);
-    const float b2 = f.b2.load(std::memory_order_relaxed);
-    const float a1 = f.a1.load(std::memory_order_relaxed);
-    const float a2 = f.a2.load(std::memory_order_relaxed);
-    const float y = b0 * x + ch.s1;
-    ch.s1 = b1 * x - a1 * y + ch.s2;
-    ch.s2 = b2 * x - a2 * y;
+// The five coefficients as one snapshot. A Focus change rewrites them on another thread;
+// the block procedure takes a snapshot per chunk, so a change lands within 64 samples.
+inline BiquadCoefficients coefficientsOf(const BiquadSection& f) {
+    return {f.b0.load(std::memory_order_relaxed), f.b1.load(std::memory_order_relaxed),
+            f.b2.load(std::memory_order_relaxed), f.a1.load(std::memory_order_relaxed),
+            f.a2.load(std::memory_order_relaxed)};
+}
+
+// Transposed direct form II.
+inline float focusStep(const BiquadCoefficients& k, TrackerChannel& ch, float x) {
+    const float y = k.b0 * x + ch.s1;
+    ch.s1 = k.b1 * x - k.a1 * y + ch.s2;
+    ch.s2 = k.b2 * x - k.a2 * y;
     return y;
 }
 
@@ -64,8 +68,10 @@ inline float follow(float env, float m, float attack, float release) {
 }
 
 // The recurrent half of a step: focus filter and both trackers. Returns m = |y|.
-inline float trackStep(const DetectorSettings& ds, const BiquadSection& section, TrackerChannel& ch, float x) {
-    const float y = ds.filtered ? focusStep(section, ch, x) : x;
+template <bool Filtered>
+inline float trackStep(const DetectorSettings& ds, const BiquadCoefficients& k, TrackerChannel& ch, float x) {
+    float y = x;
+    if constexpr (Filtered) y = focusStep(k, ch, x);
     const float m = std::fabs(y);
     ch.fast = follow(ch.fast, m, ds.cFastAttack, ds.cFastRelease);
     ch.slow = follow(ch.slow, m, ds.cSlowAttack, ds.cSlowRelease);
@@ -104,7 +110,8 @@ inline Ratios<T> ratiosOf(const DetectorSettings& ds, T fast, T slow, T m) {
 template <bool WantSustain>
 inline DetectorStep detectStep(const DetectorSettings& ds, const BiquadSection& section, TrackerChannel& ch,
                                float x) {
-    const float m = trackStep(ds, section, ch, x);
+    const BiquadCoefficients k = coefficientsOf(section);
+    const float m = ds.filtered ? trackStep<true>(ds, k, ch, x) : trackStep<false>(ds, k, ch, x);
     const Ratios<float> out = ratiosOf<WantSustain>(ds, ch.fast, ch.slow, m);
     return {out.r, out.q};
 }

@@ -196,17 +196,11 @@ TEST(DspDetector, MainModeKeepsChannelsApart) {
 // Band-pass peaks at 0 dB at its centre; high-pass passes the top and stops DC.
 float gainThrough(int choice, float frequency) {
     const dsp::BiquadCoefficients c = dsp::focusCoefficients(choice, 44100.0f);
-    dsp::BiquadSection section;
-    section.b0 = c.b0;
-    section.b1 = c.b1;
-    section.b2 = c.b2;
-    section.a1 = c.a1;
-    section.a2 = c.a2;
     dsp::TrackerChannel ch{0.0f, 0.0f, 0.0f, 0.0f};
     const Samples x = sine(44100, 1.0f, frequency);
     float peak = 0.0f;
     for (size_t i = 0; i < x.size(); ++i) {
-        const float y = dsp::focusStep(section, ch, x[i]);
+        const float y = dsp::focusStep(c, ch, x[i]);
         if (i > x.size() / 2) peak = std::max(peak, std::fabs(y));
     }
     return peak;
