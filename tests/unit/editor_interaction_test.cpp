@@ -264,6 +264,27 @@ TEST_F(InteractionTest, GreenDotAndBypassButtonToggleBypass) {
     }
 }
 
+TEST_F(InteractionTest, AmberDotTogglesCompactSizeAndTellsTheHost) {
+    inst->editor.valueEntry = ValueEntry{kSens, "7", 49000};
+    press({1098, 25});
+    EXPECT_TRUE(inst->editor.compactMode);
+    EXPECT_EQ(inst->editor.uiScale, 0.8f);
+    ASSERT_EQ(host.resizes.size(), 1u);
+    EXPECT_EQ(host.resizes[0].width, 912);
+    EXPECT_EQ(host.resizes[0].height, 560);
+    ASSERT_EQ(hostRecords().size(), 1u);
+    EXPECT_EQ(hostRecords()[0].opcode, vst::audioMasterSizeWindow);
+    EXPECT_EQ(hostRecords()[0].index, 912);
+    EXPECT_EQ(hostRecords()[0].value, 560);
+    EXPECT_EQ(entry().text, "7");
+    // At 0.8 the same dot sits at client (878, 20).
+    press({878, 20});
+    EXPECT_FALSE(inst->editor.compactMode);
+    ASSERT_EQ(host.resizes.size(), 2u);
+    EXPECT_EQ(host.resizes[1].width, 1140);
+    EXPECT_EQ(host.resizes[1].height, 700);
+}
+
 TEST_F(InteractionTest, RedDotHidesThePluginWindowWithoutRepaint) {
     const int before = host.invalidations;
     press({1118, 25});
