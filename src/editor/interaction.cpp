@@ -64,6 +64,12 @@ bool onResetEngineButton(Point p) {
     return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
 }
 
+// The banner spans the canvas while an update is available; its band is its click area.
+bool onUpdateBanner(PluginInstance& inst, Point p) {
+    return inst.updateClient.currentState() == KorvenUpdateShield::UpdateAvailable && kBannerTop <= p.y &&
+           p.y <= kBannerBottom;
+}
+
 void resetKnobAt(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
     const int k = hitTestKnob(toBasePoint(inst.editor, clientX, clientY));
     if (k < 0) return;
@@ -147,9 +153,9 @@ void onLeftButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int c
         case 2: host.hidePluginWindow(); return;
         default: break;
     }
-    // The update badge and "FEEDBACK" take their clicks (so a pending entry survives);
-    // the update action and the diagnostic report are not wired in yet.
-    if (layout.updateBadge.contains(p.x, p.y)) return;
+    // The update badge, the update banner and "FEEDBACK" take their clicks (so a pending
+    // entry survives); the update action and the diagnostic report are not wired in yet.
+    if (layout.updateBadge.contains(p.x, p.y) || onUpdateBanner(inst, p)) return;
     if (layout.feedback.contains(p.x, p.y)) return;
     if (layout.recover.contains(p.x, p.y)) {
         recoverSession(inst, host.window());

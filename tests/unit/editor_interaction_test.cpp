@@ -220,6 +220,22 @@ TEST_F(InteractionTest, HeaderClicksKeepThePendingEntry) {
     EXPECT_EQ(host.focuses, 12) << "every click takes the keyboard focus";
 }
 
+TEST_F(InteractionTest, UpdateBannerBandTakesClicksOnlyWhileAnUpdateIsAvailable) {
+    struct Case { int state; Point p; bool taken; };
+    const Case cases[] = {
+        {KorvenUpdateShield::UpdateAvailable, {20, 76}, true},
+        {KorvenUpdateShield::UpdateAvailable, {1130, 50}, true},
+        {KorvenUpdateShield::UpdateAvailable, {20, 77}, false},
+        {KorvenUpdateShield::UpToDate, {20, 60}, false},
+    };
+    for (const Case& c : cases) {
+        inst->updateClient.state = c.state;
+        inst->editor.valueEntry = ValueEntry{kDryWet, "42", 49000};
+        press(c.p);
+        EXPECT_EQ(entry().target, c.taken ? kDryWet : -1) << c.state << " " << c.p.x << "," << c.p.y;
+    }
+}
+
 TEST_F(InteractionTest, KnobClickReaimsTheEntry) {
     inst->editor.valueEntry = ValueEntry{kDryWet, "42", 49000};
     press(knobCentre(kDriveKnob));
