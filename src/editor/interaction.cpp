@@ -135,7 +135,7 @@ void onLeftButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int c
     host.setFocus();
     const Point p = toBasePoint(ed, clientX, clientY);
 
-    // Header controls (rules 1 to 8) leave the value entry as it is.
+    // Header controls leave the value entry as it is; only knobs and the rest re-aim it.
     if (inst.shieldTripped.load(std::memory_order_relaxed) && onResetEngineButton(p)) {
         shield::resetShield(inst);
         host.invalidate();
