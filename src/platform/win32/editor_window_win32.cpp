@@ -5,6 +5,8 @@
 #include <windowsx.h>
 #include <gdiplus.h>
 
+#include <string>
+
 #include "editor/editor_host.h"
 #include "editor/editor_timer.h"
 #include "editor/frame.h"
@@ -136,8 +138,11 @@ public:
         HMENU menu = CreatePopupMenu();
         if (menu == nullptr) return 0;
         for (const editor::MenuItem& item : items) {
-            AppendMenuA(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED), static_cast<UINT_PTR>(item.id),
-                        item.text.c_str());
+            // Names are widened byte by byte, as every text the editor shows.
+            std::wstring text;
+            for (const char c : item.text) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+            AppendMenuW(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED), static_cast<UINT_PTR>(item.id),
+                        text.c_str());
         }
         POINT at{clientX, clientY};
         ClientToScreen(window_, &at);
