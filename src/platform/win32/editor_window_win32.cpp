@@ -14,6 +14,7 @@
 #include "platform/editor_window.h"
 #include "platform/win32/gdiplus_canvas.h"
 #include "plugin/plugin_instance.h"
+#include "shield/fault_injection.h"
 #include "shield/host_shield.h"
 
 namespace korven::platform {
@@ -193,6 +194,7 @@ struct Message {
 };
 
 void handleMessage(void* context) {
+    shield::injectFault(shield::FaultSite::WndProc);
     Message& m = *static_cast<Message*>(context);
     PluginInstance& inst = *m.inst;
     Win32EditorHost host(m.window);
