@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace korven {
 namespace {
@@ -46,8 +47,13 @@ bool parseIntPrefix(const char* text, size_t length, int& out) {
     return true;
 }
 
-size_t parseDoublePrefix(const char* text, size_t length, double& out) {
-    out = 0.0;
+namespace {
+
+// strtod / strtof: white space, an optional sign, then the longest valid decimal, hex,
+// "inf" or "nan" prefix, rounded once to T.
+template <class T>
+size_t parsePrefix(const char* text, size_t length, T& out) {
+    out = 0;
     size_t i = 0;
     while (i < length && isSpace(text[i])) ++i;
     bool negative = false;
@@ -58,14 +64,17 @@ size_t parseDoublePrefix(const char* text, size_t length, double& out) {
     const char* end = text + length;
     const bool hex = end - start >= 2 && start[0] == '0' && (start[1] == 'x' || start[1] == 'X');
     const char* digits = hex ? start + 2 : start;
-    double magnitude = 0.0;
-    auto result = std::from_chars(digits, end, magnitude,
-                                  hex ? std::chars_format::hex : std::chars_format::general);
+    T magnitude = 0;
+    std::from_chars_result result{digits, std::errc::invalid_argument};
+    // from_chars would take a second sign after "0x"; strtod reads just the "0" there.
+    if (!(hex && digits < end && (*digits == '+' || *digits == '-'))) {
+        result = std::from_chars(digits, end, magnitude, hex ? std::chars_format::hex : std::chars_format::general);
+    }
     if (result.ec == std::errc::invalid_argument) {
         if (!hex) return 0;
         // "0x" without hex digits: strtod reads just the "0".
         result.ptr = start + 1;
-        magnitude = 0.0;
+        magnitude = 0;
     } else if (result.ec == std::errc::result_out_of_range) {
         // strtod answers HUGE_VAL for overflow and 0 for underflow; from_chars leaves
         // the value alone, so tell the two apart by the exponent's sign.
@@ -73,10 +82,16 @@ size_t parseDoublePrefix(const char* text, size_t length, double& out) {
         for (const char* p = digits; p + 1 < result.ptr; ++p) {
             if ((*p == 'e' || *p == 'E' || (hex && (*p == 'p' || *p == 'P'))) && p[1] == '-') tiny = true;
         }
-        magnitude = tiny ? 0.0 : HUGE_VAL;
+        magnitude = tiny ? T(0) : std::numeric_limits<T>::infinity();
     }
     out = negative ? -magnitude : magnitude;
     return static_cast<size_t>(result.ptr - text);
 }
+
+}  // namespace
+
+size_t parseDoublePrefix(const char* text, size_t length, double& out) { return parsePrefix(text, length, out); }
+
+size_t parseFloatPrefix(const char* text, size_t length, float& out) { return parsePrefix(text, length, out); }
 
 }  // namespace korven

@@ -22,4 +22,7 @@ bool parseIntPrefix(const char* text, size_t length, int& out);
 // Returns the number of characters consumed (0 when nothing was a number, value 0).
 size_t parseDoublePrefix(const char* text, size_t length, double& out);
 
+// The same by strtof rules: the text is rounded once, straight to float.
+size_t parseFloatPrefix(const char* text, size_t length, float& out);
+
 }  // namespace korven

@@ -33,26 +33,33 @@ bool validIndex(int index) { return index >= 0 && index < kNumParams; }
 
 float clampUnit(float value) { return value > 1.0f ? 1.0f : (value < 0.0f ? 0.0f : value); }
 
+// Choice texts are looked up by the choice rule; a value outside 0..1 (which the store
+// never keeps) must still not read past a table.
+template <size_t N>
+const char* choiceText(const char* const (&texts)[N], int choice) {
+    return texts[choice < 0 ? 0 : (choice >= static_cast<int>(N) ? static_cast<int>(N) - 1 : choice)];
+}
+
 std::string percentOf(float scaled) { return formatFixed(scaled, 0) + "%"; }
 
 std::string displayUncut(int index, float v) {
     switch (index) {
         case kTrans:
         case kSustain: return formatFixed((v - 0.5f) * 200.0f, 1, true);
-        case kSpeed: return kSpeedTexts[choice3(v)];
+        case kSpeed: return choiceText(kSpeedTexts, choice3(v));
         case kPeriod: return formatFixed(v * 115.0f + 5.0f, 1);
-        case kMode: return kModeTexts[choice3(v)];
+        case kMode: return choiceText(kModeTexts, choice3(v));
         case kOutGain: return formatFixed((v - 0.5f) * 36.0f, 1, true);
         case kAutoLink: return switchOn(v) ? "Linked" : "Unlink";
-        case kPunch: return kPunchTexts[choice3(v)];
-        case kFocus: return kFocusTexts[choice4(v)];
+        case kPunch: return choiceText(kPunchTexts, choice3(v));
+        case kFocus: return choiceText(kFocusTexts, choice4(v));
         case kSoftClip: return switchOn(v) ? "On" : "Off";
         case kDryWet:
         case kDrive:
         case kSens: return percentOf(v * 100.0f);
         case kBypass: return switchOn(v) ? "Bypass" : "Active";
-        case kListen: return kListenTexts[choice3(v)];
-        case kChar: return kCharTexts[choice4(v)];
+        case kListen: return choiceText(kListenTexts, choice3(v));
+        case kChar: return choiceText(kCharTexts, choice4(v));
         case kWidth: return percentOf(v * 200.0f);
         default: return "0.0";
     }
@@ -84,7 +91,8 @@ void setParameter(PluginInstance& inst, int index, float value) {
 }
 
 void setParameterAutomated(PluginInstance& inst, int index, float value) {
-    const float clamped = clampUnit(value);
+    // A non-number is stored as 1, so that is what the host hears too.
+    const float clamped = std::isnan(value) ? 1.0f : clampUnit(value);
     setParameter(inst, index, clamped);
     inst.callHost(vst::audioMasterAutomate, index, 0, clamped);
 }
@@ -115,10 +123,8 @@ bool commitValueEntry(PluginInstance& inst, platform::NativeWindow window, int k
     if (keyResult == editor::kKeyCommit) {
         const std::string& text = entry.text;
         if (!text.empty() && text != "-" && text != "+" && text != ".") {
-            double parsed = 0.0;
-            const size_t consumed = parseDoublePrefix(text.data(), text.size(), parsed);
-            // strtof rounds to float; a value beyond float range is an infinity.
-            const float number = static_cast<float>(parsed);
+            float number = 0.0f;
+            const size_t consumed = parseFloatPrefix(text.data(), text.size(), number);
             if (consumed > 0 && std::isfinite(number)) applyTypedValue(inst, entry.target, number);
         }
         entry.text.clear();

@@ -33,12 +33,25 @@ TEST(NumberText, DoublePrefixFollowsStrtod) {
         {"0.5,", 3, 0.5},  {"  -2", 4, -2.0}, {"+1.5x", 4, 1.5}, {"abc", 0, 0.0},  {"", 0, 0.0},
         {"-", 0, 0.0},     {".", 0, 0.0},     {"5.", 2, 5.0},    {"1e3", 3, 1000}, {"1e", 1, 1.0},
         {"0x10", 4, 16.0}, {"0x", 1, 0.0},    {"+-1", 0, 0.0},   {"1e999", 5, HUGE_VAL},
+        {"0x-1", 1, 0.0},  {"-0x8", 4, -8.0}, {"1e-999", 6, 0.0}, {"inf", 3, HUGE_VAL},
     };
     for (const Case& c : cases) {
         double value = -123.0;
         EXPECT_EQ(parseDoublePrefix(c.text, std::strlen(c.text), value), c.consumed) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
+}
+
+TEST(NumberText, FloatPrefixRoundsOnceToFloat) {
+    // Read through double first, this text would round to 50 exactly.
+    const char* text = "50.0000019073486328125000000001";
+    float value = 0.0f;
+    EXPECT_EQ(parseFloatPrefix(text, std::strlen(text), value), std::strlen(text));
+    EXPECT_EQ(value, std::nextafter(50.0f, 51.0f));
+    EXPECT_EQ(parseFloatPrefix("1e39", 4, value), 4u);
+    EXPECT_TRUE(std::isinf(value));
+    EXPECT_EQ(parseFloatPrefix("-12.5x", 6, value), 5u);
+    EXPECT_EQ(value, -12.5f);
 }
 
 TEST(NumberText, IntPrefixFollowsScanfD) {

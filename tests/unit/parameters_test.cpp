@@ -51,6 +51,13 @@ TEST(ParameterTexts, DisplayTable) {
     for (const Case& c : cases) EXPECT_EQ(paramDisplay(c.index, c.value), c.text) << paramName(c.index) << " " << c.value;
 }
 
+TEST(ParameterTexts, ChoiceTextsOfValuesOutsideTheRangeStayInTheirTables) {
+    EXPECT_EQ(paramDisplay(kSpeed, 5.0f), "Slow");
+    EXPECT_EQ(paramDisplay(kFocus, 5.0f), "HiCrs");
+    EXPECT_EQ(paramDisplay(kChar, -3.0f), "Clean");
+    EXPECT_EQ(paramDisplay(kListen, -1.0f), "Full");
+}
+
 TEST(ParameterTexts, DisplayIsCutToSevenCharacters) {
     // "-100.0" fits; a value the host could never store shows how longer texts are cut.
     EXPECT_EQ(paramDisplay(kTrans, 0.0f), "-100.0");
@@ -82,6 +89,12 @@ TEST_F(ParametersTest, AutomatedStoreTellsTheHostTheClampedValue) {
     EXPECT_EQ(automateCalls()[0].value, 1.0f);
     EXPECT_EQ(automateCalls()[1].index, kSens);
     EXPECT_EQ(automateCalls()[1].value, 0.3f);
+    EXPECT_EQ(param(kDrive), 1.0f);
+
+    automateCalls().clear();
+    setParameterAutomated(*inst, kDrive, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_EQ(automateCalls().size(), 1u);
+    EXPECT_EQ(automateCalls()[0].value, 1.0f) << "the host hears the value that was stored";
     EXPECT_EQ(param(kDrive), 1.0f);
 
     PluginInstance silent(nullptr);  // no host callback: stores, tells nobody, does not crash
