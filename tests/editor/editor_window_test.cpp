@@ -14,6 +14,7 @@
 #include "host/loaded_plugin.h"
 #include "plugin/plugin_instance.h"
 #include "png_writer.h"
+#include "test_host_window.h"
 
 namespace {
 
@@ -44,32 +45,9 @@ struct Picture {
     }
 };
 
-LRESULT CALLBACK parentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+HWND makeParent() { return korven::testing::makeHostWindow(L"Editor test host"); }
 
-HWND makeParent() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = parentProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KorvenEditorTestHost";
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    RegisterClassW(&wc);
-    RECT r{0, 0, 1140, 700};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND parent = CreateWindowExW(0, wc.lpszClassName, L"Editor test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-    return parent;
-}
-
-void pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-}
+void pump(int rounds = 20) { korven::testing::pumpMessages(rounds, 5); }
 
 int editorCount(HWND parent) {
     int n = 0;

@@ -13,37 +13,16 @@
 #include <vector>
 
 #include "host/loaded_plugin.h"
+#include "test_host_window.h"
 
 namespace {
 
 using korven::testhost::dispatch;
 using korven::testhost::hostCalls;
 
-LRESULT CALLBACK parentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+HWND makeParent() { return korven::testing::makeHostWindow(L"Interaction test host"); }
 
-HWND makeParent() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = parentProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KorvenInteractionTestHost";
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    RegisterClassW(&wc);
-    RECT r{0, 0, 1140, 700};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExW(0, wc.lpszClassName, L"Interaction test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-}
-
-void pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(2);
-    }
-}
+void pump(int rounds = 5) { korven::testing::pumpMessages(rounds, 2); }
 
 std::vector<korven::testhost::HostCall> automations() {
     std::vector<korven::testhost::HostCall> out;
