@@ -9,7 +9,7 @@
 #include "editor/frame.h"
 #include "editor/knob.h"
 #include "editor/palette.h"
-#include "editor/recording_canvas.h"
+#include "recording_canvas.h"
 #include "editor/visuals.h"
 #include "editor/widgets.h"
 #include "plugin/parameters.h"

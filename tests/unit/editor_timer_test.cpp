@@ -6,7 +6,7 @@
 
 #include "editor/editor_host.h"
 #include "editor/editor_timer.h"
-#include "editor/recording_canvas.h"
+#include "recording_canvas.h"
 #include "editor/visuals.h"
 #include "plugin/plugin_instance.h"
 

@@ -1,4 +1,4 @@
-#include "editor/recording_canvas.h"
+#include "recording_canvas.h"
 
 namespace korven::editor {
 
