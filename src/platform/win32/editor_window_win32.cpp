@@ -40,10 +40,10 @@ public:
         if (memoryDC && bitmap) previousBitmap = SelectObject(memoryDC, bitmap);
     }
     ~BackBuffer() override {
-        if (memoryDC == nullptr) return;
-        if (previousBitmap) SelectObject(memoryDC, previousBitmap);
+        if (memoryDC != nullptr && previousBitmap) SelectObject(memoryDC, previousBitmap);
+        // The bitmap may exist even when the context could not be made.
         if (bitmap) DeleteObject(bitmap);
-        DeleteDC(memoryDC);
+        if (memoryDC != nullptr) DeleteDC(memoryDC);
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -303,7 +303,10 @@ void destroyEditorWindow(PluginInstance& inst) {
     const HWND window = static_cast<HWND>(inst.editor.editorWindow);
     if (window != nullptr) {
         KillTimer(window, kTimerId);
-        DestroyWindow(window);
+        // Only the window's own thread can destroy it. A host that closes the instance
+        // from another thread leaves the window alive: cut it loose from the instance,
+        // so its later messages go to the default procedure instead of freed memory.
+        if (!DestroyWindow(window) && IsWindow(window)) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     }
     inst.editor.editorWindow = nullptr;
     // Fails while another instance's editor is open; otherwise no class outlives its

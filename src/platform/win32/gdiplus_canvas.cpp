@@ -85,9 +85,20 @@ std::unique_ptr<Gdiplus::Font> createFont(const editor::Font& font) {
         Gdiplus::FontFamily named(family);
         if (auto made = fontFromFamily(&named, font)) return made;
     }
-    // Wine names no generic family unless its registry maps one; then try a few
-    // common sans-serif families.
-    if (auto made = fontFromFamily(Gdiplus::FontFamily::GenericSansSerif(), font)) return made;
+    // The system's generic sans-serif, asked for by name each time: the header's cached
+    // FontFamily::GenericSansSerif() would outlive the GDI+ session of the instance that
+    // first asked. Wine names no generic family unless its registry maps one; then try a
+    // few common sans-serif families.
+    wchar_t genericName[LF_FACESIZE] = {};
+    Gdiplus::GpFontFamily* generic = nullptr;
+    if (Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif(&generic) == Gdiplus::Ok && generic != nullptr) {
+        Gdiplus::DllExports::GdipGetFamilyName(generic, genericName, LANG_NEUTRAL);
+        Gdiplus::DllExports::GdipDeleteFontFamily(generic);
+    }
+    if (genericName[0] != L'\0') {
+        Gdiplus::FontFamily named(genericName);
+        if (auto made = fontFromFamily(&named, font)) return made;
+    }
     for (const wchar_t* fallback : {L"Arial", L"Liberation Sans", L"DejaVu Sans", L"Tahoma"}) {
         Gdiplus::FontFamily other(fallback);
         if (auto made = fontFromFamily(&other, font)) return made;
