@@ -34,6 +34,8 @@ class NoUserFolder : public ::testing::Test {
 protected:
     void SetUp() override {
 #if defined(_WIN32)
+        const DWORD length = GetEnvironmentVariableW(L"APPDATA", savedAppData, MAX_PATH);
+        hadAppData = length > 0 && length < MAX_PATH;
         SetEnvironmentVariableW(L"APPDATA", nullptr);
 #else
         const char* home = std::getenv("HOME");
@@ -43,11 +45,17 @@ protected:
 #endif
     }
     void TearDown() override {
-#if !defined(_WIN32)
+#if defined(_WIN32)
+        if (hadAppData) SetEnvironmentVariableW(L"APPDATA", savedAppData);
+#else
         if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
 #endif
     }
     std::string savedHome;
+#if defined(_WIN32)
+    wchar_t savedAppData[MAX_PATH] = {};
+    bool hadAppData = false;
+#endif
 };
 
 TEST_F(NoUserFolder, TheVaultIsOffAndAFaultIsStillCaught) {
