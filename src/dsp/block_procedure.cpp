@@ -126,7 +126,7 @@ private:
 
     template <bool Filtered>
     void trackSingle(int len) {
-        const BiquadCoefficients k = coefficientsOf(state_.detector.focusFilter[0]);
+        const BiquadCoefficients k = activeFocusDesign(state_.detector);
         TrackerChannel ch = ch_[0];
         for (int i = 0; i < len; ++i) {
             s_.m[i] = trackStep<Filtered>(ds_, k, ch, s_.detIn[i]);
@@ -141,10 +141,10 @@ private:
 
     template <bool Filtered>
     void trackPair(int len) {
-        const BiquadCoefficients k0 = coefficientsOf(state_.detector.focusFilter[0]);
-        const BiquadCoefficients k1 = coefficientsOf(state_.detector.focusFilter[1]);
-        const Vec4 b0 = pair(k0.b0, k1.b0), b1 = pair(k0.b1, k1.b1), b2 = pair(k0.b2, k1.b2),
-                   a1 = pair(k0.a1, k1.a1), a2 = pair(k0.a2, k1.a2);
+        // Both sections share the design; one read of the index serves both channels.
+        const BiquadCoefficients k = activeFocusDesign(state_.detector);
+        const Vec4 b0 = pair(k.b0, k.b0), b1 = pair(k.b1, k.b1), b2 = pair(k.b2, k.b2),
+                   a1 = pair(k.a1, k.a1), a2 = pair(k.a2, k.a2);
         const Vec4 fastAttack = splat<Vec4>(ds_.cFastAttack), fastRelease = splat<Vec4>(ds_.cFastRelease);
         const Vec4 slowAttack = splat<Vec4>(ds_.cSlowAttack), slowRelease = splat<Vec4>(ds_.cSlowRelease);
         Vec4 fast = pair(ch_[0].fast, ch_[1].fast), slow = pair(ch_[0].slow, ch_[1].slow);

@@ -44,14 +44,6 @@ struct DetectorStep {
     float q;
 };
 
-// The five coefficients as one snapshot. A Focus change rewrites them on another thread;
-// the block procedure takes a snapshot per chunk, so a change lands within 64 samples.
-inline BiquadCoefficients coefficientsOf(const BiquadSection& f) {
-    return {f.b0.load(std::memory_order_relaxed), f.b1.load(std::memory_order_relaxed),
-            f.b2.load(std::memory_order_relaxed), f.a1.load(std::memory_order_relaxed),
-            f.a2.load(std::memory_order_relaxed)};
-}
-
 // Transposed direct form II.
 inline float focusStep(const BiquadCoefficients& k, TrackerChannel& ch, float x) {
     const float y = k.b0 * x + ch.s1;
@@ -108,9 +100,8 @@ inline Ratios<T> ratiosOf(const DetectorSettings& ds, T fast, T slow, T m) {
 // One whole detector step for one sample. q is computed only when the sustain amount
 // is not zero; without it the step skips a division.
 template <bool WantSustain>
-inline DetectorStep detectStep(const DetectorSettings& ds, const BiquadSection& section, TrackerChannel& ch,
+inline DetectorStep detectStep(const DetectorSettings& ds, const BiquadCoefficients& k, TrackerChannel& ch,
                                float x) {
-    const BiquadCoefficients k = coefficientsOf(section);
     const float m = ds.filtered ? trackStep<true>(ds, k, ch, x) : trackStep<false>(ds, k, ch, x);
     const Ratios<float> out = ratiosOf<WantSustain>(ds, ch.fast, ch.slow, m);
     return {out.r, out.q};

@@ -12,11 +12,14 @@ namespace korven::dsp {
 using ParamArray = std::atomic<float>[kNumParams];
 
 // Designs both focus-filter sections for the given Focus value at the state's sample
-// rate. "Wide" leaves the coefficients as they are; the state words are never touched.
+// rate, by selecting that choice's entry of the design table with one atomic store (safe
+// while a block runs on another thread). "Wide" leaves the design as it is; the state
+// words are never touched.
 void designFocusFilter(EngineState& state, float focusValue);
 
-// Takes finite rates above 8000 Hz (anything else means 44100), resets trackers, filter state
-// and sleep state, and designs the focus filter when Focus is not "Wide".
+// Takes finite rates above 8000 Hz (anything else means 44100), designs the table of focus
+// designs for that rate, resets trackers, filter state and sleep state, and designs the
+// focus filter when Focus is not "Wide". Only while no block is processed.
 void setSampleRate(EngineState& state, const ParamArray& params, float rate);
 
 // One host block. inputs/outputs are arrays of two channel pointers; n >= 1 and

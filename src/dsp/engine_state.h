@@ -9,22 +9,36 @@
 
 namespace korven::dsp {
 
-// One transposed direct form II biquad section. The coefficients are rewritten by a
-// Focus change on a non-audio thread while the audio thread reads them per sample.
+// One set of focus-biquad coefficients, a0 normalised to 1.
+struct BiquadCoefficients {
+    float b0, b1, b2, a1, a2;
+};
+
+inline constexpr BiquadCoefficients kPassThrough{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+
+// The state words of one transposed direct form II biquad section.
 struct BiquadSection {
-    std::atomic<float> b0{1.0f};
-    std::atomic<float> b1{0.0f};
-    std::atomic<float> b2{0.0f};
-    std::atomic<float> a1{0.0f};
-    std::atomic<float> a2{0.0f};
     float s1 = 0.0f;
     float s2 = 0.0f;
+};
+
+// Entry 0 is the pass-through the engine starts with; entries 1..3 are the designs of the
+// Focus choices "LowPnc", "SnrMid" and "HiCrs" at the current sample rate (44100 until the
+// rate is set). Only the sample-rate operation rewrites them, and hosts set the rate only
+// while no block is processed.
+struct FocusDesigns {
+    FocusDesigns();
+    BiquadCoefficients entry[4];
 };
 
 struct DetectorState {
     float fastEnv[2] = {0.0f, 0.0f};
     float slowEnv[2] = {0.0f, 0.0f};
-    BiquadSection focusFilter[2];
+    BiquadSection focusFilter[2];  // one per detector channel, both with the same design
+    FocusDesigns focusDesigns;
+    // The design in use: the entry of the last Focus choice other than "Wide". A Focus change
+    // on another thread stores this one word, so a block always reads a whole design.
+    std::atomic<int32_t> focusDesign{0};
 };
 
 constexpr int kScopePoints = 512;

@@ -45,18 +45,22 @@ BiquadCoefficients focusCoefficients(int focusChoice, float fs) {
     return c;
 }
 
+void designFocusTable(FocusDesigns& designs, float fs) {
+    designs.entry[0] = kPassThrough;
+    for (int choice = kFocusLowPunch; choice <= kFocusHiCrisp; ++choice) {
+        designs.entry[choice] = focusCoefficients(choice, fs);
+    }
+}
+
+FocusDesigns::FocusDesigns() { designFocusTable(*this, 44100.0f); }
+
 void designFocusFilter(EngineState& state, float focusValue) {
     const int choice = choice4(focusValue);
-    // "Wide" bypasses the filter and keeps the last coefficients.
+    // "Wide" bypasses the filter and keeps the last design.
     if (choice == kFocusWide) return;
-    const BiquadCoefficients c = focusCoefficients(choice, state.sampleRate);
-    for (BiquadSection& section : state.detector.focusFilter) {
-        section.b0.store(c.b0, std::memory_order_relaxed);
-        section.b1.store(c.b1, std::memory_order_relaxed);
-        section.b2.store(c.b2, std::memory_order_relaxed);
-        section.a1.store(c.a1, std::memory_order_relaxed);
-        section.a2.store(c.a2, std::memory_order_relaxed);
-    }
+    // The table holds every choice at the state's rate, so selecting the entry is the design.
+    const int entry = choice == kFocusLowPunch || choice == kFocusSnareMid ? choice : kFocusHiCrisp;
+    state.detector.focusDesign.store(entry, std::memory_order_relaxed);
 }
 
 }  // namespace korven::dsp

@@ -1,17 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "dsp/block_settings.h"
 #include "dsp/detector.h"
 #include "dsp/focus_filter.h"
+#include "dsp_model.h"
 #include "dsp_rig.h"
 
 namespace korven::dsptest {
 namespace {
 
 using dsp::DetectorSettings;
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// All five coefficients equal bit for bit.
+::testing::AssertionResult sameDesign(const dsp::BiquadCoefficients& a, const dsp::BiquadCoefficients& b) {
+    const float x[5] = {a.b0, a.b1, a.b2, a.a1, a.a2}, y[5] = {b.b0, b.b1, b.b2, b.a1, b.a2};
+    for (int i = 0; i < 5; ++i) {
+        if (!sameBits(x[i], y[i])) {
+            return ::testing::AssertionFailure() << "coefficient " << i << ": " << std::hexfloat << x[i] << " vs "
+                                                 << y[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+const dsp::BiquadCoefficients& active(const EngineRig& rig) { return dsp::activeFocusDesign(rig.state.detector); }
 
 // The float32 formula (1 - exp(x) loses digits in float; the engine keeps that arithmetic),
 // checked against the exact value too.
@@ -51,9 +69,9 @@ TEST(DspSampleRate, ResetsTrackersFilterStateAndSleepButNotTheScope) {
         EXPECT_EQ(rig.state.detector.slowEnv[c], 0.0f);
         EXPECT_EQ(rig.state.detector.focusFilter[c].s1, 0.0f);
         EXPECT_EQ(rig.state.detector.focusFilter[c].s2, 0.0f);
-        // Focus "HiCrs" is designed again at the new rate.
-        EXPECT_EQ(rig.state.detector.focusFilter[c].b0.load(), dsp::focusCoefficients(3, 96000.0f).b0);
     }
+    // Focus "HiCrs" is designed again at the new rate.
+    EXPECT_TRUE(sameDesign(active(rig), formula::cookbook(3, 96000.0f)));
     EXPECT_TRUE(rig.asleep());
     EXPECT_EQ(rig.state.sleep.silentBlocks, 0);
     EXPECT_EQ(rig.scopeIndex(), index);
@@ -100,7 +118,7 @@ struct Trace {
     std::vector<float> q;
 };
 
-Trace detectOver(const DetectorSettings& settings, const Samples& x, dsp::BiquadSection& section) {
+Trace detectOver(const DetectorSettings& settings, const Samples& x, const dsp::BiquadCoefficients& section) {
     dsp::TrackerChannel ch{0.0f, 0.0f, 0.0f, 0.0f};
     Trace t;
     for (float v : x) {
@@ -119,7 +137,7 @@ DetectorSettings settingsFor(float speed, float sens) {
 }
 
 TEST(DspDetector, UnitStepRisesAtOnceThenFadesOverTensOfMilliseconds) {
-    dsp::BiquadSection pass;
+    const dsp::BiquadCoefficients pass = dsp::kPassThrough;
     Samples step(44100 / 5, 1.0f);
     step.insert(step.begin(), 64, 0.0f);
     const Trace t = detectOver(settingsFor(0.0f, 0.5f), step, pass);
@@ -133,7 +151,7 @@ TEST(DspDetector, UnitStepRisesAtOnceThenFadesOverTensOfMilliseconds) {
 }
 
 TEST(DspDetector, SteadySineSettlesToSustain) {
-    dsp::BiquadSection pass;
+    const dsp::BiquadCoefficients pass = dsp::kPassThrough;
     const Trace t = detectOver(settingsFor(0.5f, 0.5f), sine(44100, 0.5f, 440.0f), pass);
     float rMax = 0.0f, qMin = 1.0f;
     for (size_t i = 44100 - 2000; i < 44100; ++i) {
@@ -153,7 +171,7 @@ TEST(DspDetector, GateScalesQuietTransients) {
         {0.0f, 0.0601f * 2.0f, 1.0f},                               // above the threshold: ungated
     };
     for (const Case& c : cases) {
-        dsp::BiquadSection pass;
+        const dsp::BiquadCoefficients pass = dsp::kPassThrough;
         DetectorSettings gated = settingsFor(0.0f, c.sens);
         DetectorSettings open = gated;
         open.gateThreshold = 0.0f;
@@ -223,11 +241,14 @@ TEST(DspFocusFilter, CookbookCoefficients) {
     struct Case { int choice; double f; double q; bool highPass; };
     const Case cases[] = {{1, 150.0, 1.2, false}, {2, 2500.0, 0.8, false}, {3, 5500.0, 0.9, true}};
     for (const Case& c : cases) {
-        for (float fs : {44100.0f, 96000.0f, 0.0f}) {
+        for (float fs : {44100.0f, 96000.0f, 0.0f, 8001.0f, 192000.0f}) {
+            const dsp::BiquadCoefficients k = dsp::focusCoefficients(c.choice, fs);
+            // Bit for bit the float32 cookbook ...
+            EXPECT_TRUE(sameDesign(k, formula::cookbook(c.choice, fs))) << c.choice << " " << fs;
+            // ... which in turn is close to the exact design.
             const double rate = fs > 0.0f ? fs : 44100.0;
             const double w = c.f / rate * 6.283185307179586;
             const double alpha = std::sin(w) / (2.0 * c.q), n = 1.0 + alpha;
-            const dsp::BiquadCoefficients k = dsp::focusCoefficients(c.choice, fs);
             const double b0 = c.highPass ? (1.0 + std::cos(w)) * 0.5 / n : alpha / n;
             const double b1 = c.highPass ? -(1.0 + std::cos(w)) / n : 0.0;
             const double b2 = c.highPass ? b0 : -alpha / n;
@@ -240,19 +261,57 @@ TEST(DspFocusFilter, CookbookCoefficients) {
     }
 }
 
+// What a design puts in place, through the entry points a host reaches: Focus changes and
+// the sample-rate operation.
+TEST(DspFocusFilter, DesignsAreTheCookbookAtTheCurrentRate) {
+    for (float rate : {44100.0f, 48000.0f, 96000.0f, 8001.0f}) {
+        EngineRig rig(rate);
+        EXPECT_TRUE(sameDesign(active(rig), dsp::kPassThrough)) << rate;  // Focus "Wide" from the start
+        for (float focus : {1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.26f, 0.5f, 0.76f}) {
+            rig.set(kFocus, focus);
+            EXPECT_TRUE(sameDesign(active(rig), formula::cookbook(formula::choiceOf4(focus), rate)))
+                << rate << " " << focus;
+        }
+    }
+    // Before the rate is ever set, a design is made at 44100.
+    dsp::EngineState fresh;
+    EXPECT_TRUE(sameDesign(dsp::activeFocusDesign(fresh.detector), dsp::kPassThrough));
+    dsp::designFocusFilter(fresh, 2.0f / 3.0f);
+    EXPECT_TRUE(sameDesign(dsp::activeFocusDesign(fresh.detector), formula::cookbook(2, 44100.0f)));
+}
+
 TEST(DspFocusFilter, WideKeepsLastCoefficientsAndNoDesignTouchesState) {
     EngineRig rig;
     rig.set(kFocus, 2.0f / 3.0f);  // "SnrMid"
     rig.state.detector.focusFilter[0].s1 = 0.25f;
     rig.state.detector.focusFilter[1].s2 = -0.5f;
-    const float b0 = rig.state.detector.focusFilter[0].b0.load();
-    EXPECT_EQ(b0, dsp::focusCoefficients(2, 44100.0f).b0);
+    EXPECT_TRUE(sameDesign(active(rig), formula::cookbook(2, 44100.0f)));
     rig.set(kFocus, 0.0f);  // "Wide"
-    EXPECT_EQ(rig.state.detector.focusFilter[0].b0.load(), b0);
+    EXPECT_TRUE(sameDesign(active(rig), formula::cookbook(2, 44100.0f)));
     rig.set(kFocus, 0.5f);  // 0.5 x 3.99 is just under 2: "LowPnc"
-    EXPECT_EQ(rig.state.detector.focusFilter[1].b0.load(), dsp::focusCoefficients(1, 44100.0f).b0);
+    EXPECT_TRUE(sameDesign(active(rig), formula::cookbook(1, 44100.0f)));
     EXPECT_EQ(rig.state.detector.focusFilter[0].s1, 0.25f);
     EXPECT_EQ(rig.state.detector.focusFilter[1].s2, -0.5f);
+    EXPECT_EQ(rig.state.detector.focusFilter[0].s2, 0.0f);
+    EXPECT_EQ(rig.state.detector.focusFilter[1].s1, 0.0f);
+}
+
+// A rate change while Focus is "Wide" leaves no filter in use; the next choice other than
+// "Wide" is designed at the new rate, as a fresh design would be.
+TEST(DspFocusFilter, WideAcrossARateChangeThenANewChoice) {
+    EngineRig rig;
+    rig.set(kFocus, 1.0f);  // "HiCrs" at 44100
+    rig.set(kFocus, 0.0f);
+    dsp::setSampleRate(rig.state, rig.params, 96000.0f);
+    const Stereo in{noise(4096, 0.5f, 21), noise(4096, 0.5f, 22)};
+    EngineRig wide(96000.0f);  // never filtered
+    const Stereo a = rig.run(in), b = wide.run(in);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    rig.set(kFocus, 1.0f / 3.0f);
+    EXPECT_TRUE(sameDesign(active(rig), formula::cookbook(1, 96000.0f)));
+    rig.set(kFocus, 1.0f);
+    EXPECT_TRUE(sameDesign(active(rig), formula::cookbook(3, 96000.0f)));
 }
 
 }  // namespace

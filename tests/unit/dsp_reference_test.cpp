@@ -1,14 +1,14 @@
 // The block procedure against a plain sample-by-sample model of the chain, written the
-// way the arithmetic reads: every output sample, meter, scope slot and tracker word
-// must match bit for bit, for every mode and for block sizes around the chunking.
+// way the arithmetic reads: every output sample, meter, scope slot, hit latch and tracker
+// word must match bit for bit, for every mode and for block sizes around the chunking.
+// The model derives its settings, curves, soft clip and focus designs itself (dsp_model.h);
+// only processBlock, setSampleRate and designFocusFilter of the engine are used.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "dsp/block_settings.h"
-#include "dsp/focus_filter.h"
-#include "dsp/output_stage.h"
+#include "dsp_model.h"
 #include "dsp_rig.h"
 
 namespace korven::dsptest {
@@ -21,7 +21,7 @@ struct Model {
     float inL = 0, inR = 0, outL = 0, outR = 0, surge = 0, gainDb = 0;
     bool hit = false;
 
-    float detect(int c, float x, const dsp::DetectorSettings& d, const dsp::BiquadCoefficients& k, float& q) {
+    float detect(int c, float x, const formula::Settings& d, const dsp::BiquadCoefficients& k, float& q) {
         float y = x;
         if (d.filtered) {
             y = k.b0 * x + s1[c];
@@ -36,8 +36,8 @@ struct Model {
         float e = fast[c] - slow[c];
         if (!(e > 0)) e = 0;
         float r = e / (fast[c] + 0.00001f);
-        if (d.gateThreshold > m) {
-            float g = m / (d.gateThreshold + 0.00001f);
+        if (d.theta > m) {
+            float g = m / (d.theta + 0.00001f);
             if (!(g > 0)) g = 0;
             r = r * (g * g);
         }
@@ -47,9 +47,9 @@ struct Model {
         return r;
     }
 
-    void gain(float r, float q, const dsp::OutputSettings& o, float& G, float& GS) {
-        const float t = o.transientAmount, s = o.sustainAmount;
-        const float gT = t > 0 ? t * 12.0f * o.punch * r : (t < 0 ? t * 18.0f * r : 0.0f);
+    void gain(float r, float q, const formula::Settings& o, float& G, float& GS) {
+        const float t = o.t, s = o.s;
+        const float gT = t > 0 ? t * 12.0f * o.kP * r : (t < 0 ? t * 18.0f * r : 0.0f);
         const float gS = s > 0 ? s * 12.0f * q : (s < 0 ? s * 24.0f * q : 0.0f);
         const float g = gT + gS;
         G = std::pow(10.0f, g / 20.0f);
@@ -57,10 +57,10 @@ struct Model {
         if (std::fabs(g) > std::fabs(gainDb)) gainDb = g;
     }
 
-    void block(const float* in0, const float* in1, float* out0, float* out1, int n, const dsp::BlockSettings& bs,
+    void block(const float* in0, const float* in1, float* out0, float* out1, int n, const formula::Settings& bs,
                const dsp::BiquadCoefficients k[2]) {
-        const dsp::DetectorSettings& d = bs.detector;
-        const dsp::OutputSettings& o = bs.output;
+        const formula::Settings& d = bs;
+        const formula::Settings& o = bs;
         inL = inR = outL = outR = surge = gainDb = 0;
         hit = false;
         for (int i = 0; i < n; ++i) {
@@ -88,11 +88,11 @@ struct Model {
                 }
             }
             if (o.driveOn) {
-                const float a = dsp::shape(dL, o.driveGain, o.character), b = dsp::shape(dR, o.driveGain, o.character);
+                const float a = formula::shape(dL, o.kD, o.character), b = formula::shape(dR, o.kD, o.character);
                 yL = yL - dL + a; yR = yR - dR + b; dL = a; dR = b;
             }
             if (o.widthOn) {
-                const float mid = (dL + dR) * 0.5f, side = (dL - dR) * 0.5f * o.widthFactor;
+                const float mid = (dL + dR) * 0.5f, side = (dL - dR) * 0.5f * o.w2;
                 const float a = mid + side, b = mid - side;
                 yL = yL - dL + a; yR = yR - dR + b; dL = a; dR = b;
             }
@@ -101,8 +101,8 @@ struct Model {
             vL = vL * o.outLin;
             vR = vR * o.outLin;
             if (o.softClip && o.listen == 0) {
-                vL = dsp::softClip(vL);
-                vR = dsp::softClip(vR);
+                vL = formula::softClip(vL);
+                vR = formula::softClip(vR);
             }
             out0[i] = o.dry * L + o.wet * vL;
             out1[i] = o.dry * R + o.wet * vR;
@@ -142,17 +142,17 @@ const Preset kPresets[] = {
 
 TEST(DspReference, EveryModeMatchesThePlainChainBitForBit) {
     const Stereo in{drums(44100 / 2, 5000, 71), drums(44100 / 2, 3700, 72)};
+    int hits = 0, blocks = 0;
     for (const Preset& preset : kPresets) {
         for (int blockSize : {1, 3, 31, 64, 65, 127, 512, 1000}) {
             EngineRig rig;
             for (const auto& [index, value] : preset.values) rig.set(index, value);
             Model model;
-            const dsp::BlockSettings bs = dsp::blockSettings(rig.params, 44100.0f);
-            dsp::BiquadCoefficients k[2];
-            for (int c = 0; c < 2; ++c) {
-                const dsp::BiquadSection& f = rig.state.detector.focusFilter[c];
-                k[c] = {f.b0.load(), f.b1.load(), f.b2.load(), f.a1.load(), f.a2.load()};
-            }
+            const formula::Settings bs = formula::settingsOf(rig.params, 44100.0f);
+            // Unused while Focus is "Wide": the filter is bypassed then.
+            const dsp::BiquadCoefficients design =
+                bs.filtered ? formula::cookbook(bs.focus, 44100.0f) : dsp::BiquadCoefficients{0, 0, 0, 0, 0};
+            const dsp::BiquadCoefficients k[2] = {design, design};
             const size_t total = std::min<size_t>(in.left.size(), static_cast<size_t>(blockSize) * 300);
             Samples expectL(total), expectR(total);
             for (size_t start = 0; start < total; start += static_cast<size_t>(blockSize)) {
@@ -171,9 +171,12 @@ TEST(DspReference, EveryModeMatchesThePlainChainBitForBit) {
                             same(feed.outPeakL.load(), model.outL) && same(feed.outPeakR.load(), model.outR) &&
                             same(feed.transientSurge.load(), model.surge) && same(feed.appliedGainDb.load(), model.gainDb))
                     << preset.name << " block " << blockSize << " at " << start;
-                if (model.hit) {
-                    ASSERT_EQ(feed.transientHit.load(), 1.0f) << preset.name;
-                }
+                // Taken as the editor takes it, so every block's latch is seen on its own.
+                const float hit = rig.state.meters.transientHit.exchange(0.0f);
+                ASSERT_TRUE(hit == 0.0f || hit == 1.0f) << hit;
+                ASSERT_EQ(hit == 1.0f, model.hit) << preset.name << " block " << blockSize << " at " << start;
+                hits += model.hit ? 1 : 0;
+                ++blocks;
             }
             for (int c = 0; c < 2; ++c) {
                 EXPECT_TRUE(same(rig.state.detector.fastEnv[c], model.fast[c])) << preset.name;
@@ -190,6 +193,9 @@ TEST(DspReference, EveryModeMatchesThePlainChainBitForBit) {
             }
         }
     }
+    // The latch was checked both ways: blocks with a hit and blocks without.
+    EXPECT_GT(hits, 0);
+    EXPECT_LT(hits, blocks);
 }
 
 }  // namespace
