@@ -31,14 +31,14 @@ inline float softClip(float v) {
     return v >= 0.0f ? bent : -bent;
 }
 
-// shape() on four lanes; "Tape" takes its tanh lane by lane.
+// shape() on four lanes; "Tape" runs the scalar curve lane by lane (tanh has no vector form here).
 inline Vec4 shape4(Vec4 x, float kD, int character) {
     const Vec4 xd = splat<Vec4>(kD) * x;
     switch (character) {
         case kCharClean: return xd;
         case kCharTape: {
             Vec4 out;
-            for (int k = 0; k < 4; ++k) out[k] = std::tanh(1.25f * xd[k]) / 1.25f;
+            for (int k = 0; k < 4; ++k) out[k] = shape(x[k], kD, kCharTape);
             return out;
         }
         case kCharTube: {
