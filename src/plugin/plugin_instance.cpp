@@ -7,6 +7,7 @@
 #include "plugin/parameters.h"
 #include "plugin/presets.h"
 #include "shield/crash_vault.h"
+#include "update/install_identity.h"
 
 namespace korven {
 
@@ -32,7 +33,7 @@ PluginInstance::PluginInstance(vst::HostCallback callback)
 
     for (int i = 0; i < kNumParams; ++i) params[i].store(kParamDefaults[i], std::memory_order_relaxed);
 
-    KorvenUpdateShield::fillInstallIdentity(updateClient);
+    KorvenUpdateShield::FillInstallIdentity(updateClient);
     updateClient.autoCheck = true;
 
     feedback.productName = kProductName;

@@ -42,7 +42,8 @@ public:
     std::mutex lock;
     std::shared_ptr<LifeGuard> lifeGuard = std::make_shared<LifeGuard>();
 
-    KorvenUpdateClient() = default;
+    // autoCheck from [Updates] AutoCheck (default on); nothing consults it yet.
+    KorvenUpdateClient();
     ~KorvenUpdateClient();
     KorvenUpdateClient(const KorvenUpdateClient&) = delete;
     KorvenUpdateClient& operator=(const KorvenUpdateClient&) = delete;
@@ -52,8 +53,5 @@ public:
 
 constexpr const char* kInstalledVersion = "3.0.0";
 constexpr uint32_t kInstalledBuild = 20261121;
-
-// Sets product name, installed version and build under the client's lock.
-void fillInstallIdentity(KorvenUpdateClient& client);
 
 }  // namespace KorvenUpdateShield

@@ -14,6 +14,7 @@
 #include "editor/widgets.h"
 #include "plugin/parameters.h"
 #include "plugin/plugin_instance.h"
+#include "update/install_identity.h"
 #include "update/update_badge.h"
 
 namespace korven::editor {
@@ -507,7 +508,7 @@ class Badge : public ::testing::TestWithParam<BadgeCase> {};
 TEST_P(Badge, LooksByState) {
     const BadgeCase c = GetParam();
     KorvenUpdateClient client;
-    fillInstallIdentity(client);
+    FillInstallIdentity(client);
     client.state = c.state;
     korven::editor::RecordingCanvas canvas;
     DrawUpdateBadge(canvas, {1002, 12, 66, 26}, client, c.hovered);
