@@ -7,7 +7,8 @@
 namespace korven::platform {
 
 // Opens a folder, file or URL with the desktop's handler (ShellExecuteA "open" in a
-// normal window; xdg-open on Linux). False when it could not be started.
+// normal window; xdg-open on Linux). False for an empty target or when it could not be
+// started.
 bool openWithShell(const std::string& target);
 
 // Starts `python "<script>"` without a console and with a hidden window (Windows;

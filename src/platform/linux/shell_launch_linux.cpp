@@ -42,7 +42,7 @@ bool spawnDetached(std::vector<std::string> arguments) {
 
 }  // namespace
 
-bool openWithShell(const std::string& target) { return spawnDetached({"xdg-open", target}); }
+bool openWithShell(const std::string& target) { return !target.empty() && spawnDetached({"xdg-open", target}); }
 
 bool startPythonScript(const std::string& script) { return spawnDetached({"python3", script}); }
 

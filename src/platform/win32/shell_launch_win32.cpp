@@ -8,6 +8,7 @@
 namespace korven::platform {
 
 bool openWithShell(const std::string& target) {
+    if (target.empty()) return false;
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
