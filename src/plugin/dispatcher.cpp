@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "common/identity.h"
 #include "dsp/engine.h"
 #include "editor/editor_api.h"
-#include "plugin/parameters.h"
-#include "plugin/presets.h"
-#include "plugin/state_chunk.h"
+#include "editor/value_entry.h"
+#include "plugin/model/parameters.h"
+#include "plugin/model/presets.h"
+#include "plugin/model/state_chunk.h"
 
 namespace korven {
 namespace {
@@ -27,7 +29,7 @@ bool programInBank(const PluginInstance& inst, int index) {
     return index >= 0 && index < inst.programCount();
 }
 
-void invalidateEditor(PluginInstance& inst) { platform::invalidateWindow(inst.editor.editorWindow); }
+void invalidateEditor(PluginInstance& inst) { inst.repaintEditor(); }
 
 intptr_t setChunk(PluginInstance& inst, const void* data, intptr_t size) {
     if (data == nullptr || size <= 0) return 0;
@@ -87,8 +89,8 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
         case effEditGetRect:
             if (ptr) *static_cast<ERect**>(ptr) = &inst.editor.editorRect;
             return 1;
-        case effEditOpen: return editor::openEditor(inst, ptr) ? 1 : 0;
-        case effEditClose: editor::closeEditor(inst); return 1;
+        case effEditOpen: return editor::openEditor(inst, inst.editorWindows(), ptr) ? 1 : 0;
+        case effEditClose: editor::closeEditor(inst, inst.editorWindows()); return 1;
         case effEditKey:
         case effEditIdle: return 1;
         case effGetChunk:
@@ -114,7 +116,7 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
         case effCanDo: return (ptr && canDo(static_cast<const char*>(ptr))) ? 1 : 0;
         case effEditKeyDown: {
             const int result = editor::valueEntryHostKey(inst, index, static_cast<int>(value));
-            return commitValueEntry(inst, inst.editor.editorWindow, result) ? 1 : 0;
+            return editor::commitValueEntry(inst, inst.editor.editorWindow, result) ? 1 : 0;
         }
         default: return 0;
     }

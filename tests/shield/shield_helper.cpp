@@ -12,8 +12,8 @@
 #include <stdlib.h>
 #endif
 
-#include "host/loaded_plugin.h"
 #include "shield/fault_injection.h"
+#include "support/loaded_plugin.h"
 
 using namespace korven;
 

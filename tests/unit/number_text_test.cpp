@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "plugin/number_text.h"
+#include "plugin/model/number_text.h"
 
 namespace korven {
 namespace {
