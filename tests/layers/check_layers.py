@@ -4,8 +4,9 @@
 Each folder is a layer of its own (a subfolder too). An include must name a file that
 exists, in the same folder or in a folder on a lower floor; folders on one floor do not
 include each other. Headers of the operating system or of libraries other than the C++
-standard library appear only under platform/. A folder holding sources that the table
-does not know is refused, so a misnamed folder cannot be skipped unseen.
+standard library appear only under platform/. The libraries a folder's CMakeLists.txt
+links (USES) must stand below it too. A folder holding sources that the table does not
+know is refused, so a misnamed folder cannot be skipped unseen.
 
     check_layers.py <src folder>     check a tree; exit 1 and list every fault
     check_layers.py --self-test      show that each kind of fault is caught
@@ -28,6 +29,17 @@ FLOORS = [
     ["plugin/module"],                             # the exported entry point
 ]
 RANK = {folder: floor for floor, folders in enumerate(FLOORS) for folder in folders}
+
+# The libraries the folders' CMakeLists.txt name in korven_layer(... USES ...): the
+# build links only these, so they must point down the same table.
+LIBRARY_FOLDERS = {
+    "vst": ["vst"], "common": ["common"], "platform": ["platform"],
+    "platform_services": ["platform/win32", "platform/linux"],
+    "dsp": ["dsp"], "plugin_model": ["plugin/model"], "draw": ["draw"],
+    "shield": ["shield"], "update": ["update"], "feedback": ["feedback"], "editor": ["editor"],
+    "plugin": ["plugin"], "platform_ui": ["platform/win32/ui", "platform/linux/ui"],
+}
+USES = re.compile(r"\b(korven_layer|korven_add_module_sources)\(([^)]*)\)", re.S)
 
 # Generated into the build tree from a template beside it.
 GENERATED = {"common/identity.h": "common/identity.h.in"}
@@ -64,6 +76,8 @@ def check(root):
             faults.append(f"{folder}/: a folder the layer table does not know")
         elif not os.path.exists(os.path.join(root, folder, "CMakeLists.txt")):
             faults.append(f"{folder}/: no CMakeLists.txt, so it would not be built")
+    for folder in sorted(RANK):
+        faults += check_links(root, folder)
     for relative in sorted(files):
         folder = folder_of(relative)
         with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as text:
@@ -91,6 +105,29 @@ def check(root):
     return faults
 
 
+def check_links(root, folder):
+    """The layers a folder's CMakeLists.txt links must stand below it."""
+    path = os.path.join(root, folder, "CMakeLists.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as text:
+        script = re.sub(r"#.*", "", text.read())
+    faults = []
+    for _, arguments in USES.findall(script):
+        words = arguments.split()
+        if "USES" not in words:
+            continue
+        for used in words[words.index("USES") + 1:]:
+            if used.isupper():
+                break  # the next keyword
+            folders = LIBRARY_FOLDERS.get(used)
+            if folders is None:
+                faults.append(f"{folder}/CMakeLists.txt: links {used}, a library the layer table does not know")
+            elif any(RANK[f] >= RANK[folder] for f in folders):
+                faults.append(f"{folder}/CMakeLists.txt: links {used}, which does not stand below {folder}/")
+    return faults
+
+
 def self_test():
     """Plants one fault of each kind in a small tree and expects each to be reported."""
     cases = {
@@ -99,6 +136,8 @@ def self_test():
         "os header": ("editor/frame.cpp", "#include <windows.h>\n", "outside platform/"),
         "missing file": ("editor/frame.cpp", '#include "editor/nothing.h"\n', "no such file"),
         "unknown folder": ("edtior/frame.cpp", "", "does not know"),
+        "upward link": ("dsp/CMakeLists.txt", "korven_layer(dsp SOURCES engine.h USES plugin_model)\n",
+                        "does not stand below"),
     }
     base = {
         "dsp/engine.h": '#include "common/parameter_ids.h"\n#include <cstdint>\n',
@@ -135,7 +174,8 @@ def write_tree(root, tree):
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w", encoding="utf-8") as out:
             out.write(text)
-        open(os.path.join(os.path.dirname(full), "CMakeLists.txt"), "a").close()
+        if not path.endswith("CMakeLists.txt"):
+            open(os.path.join(os.path.dirname(full), "CMakeLists.txt"), "a").close()
 
 
 def main():
