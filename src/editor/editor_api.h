@@ -13,6 +13,9 @@ class EditorWindows;
 bool openEditor(EditorPort& plugin, EditorWindows* windows, platform::NativeWindow parent);
 void closeEditor(EditorPort& plugin, EditorWindows* windows);
 
+// effEditIdle: hands the host's idle call to the native window.
+void idleEditor(EditorPort& plugin, EditorWindows* windows);
+
 // Instance destruction: closes the editor and shuts its drawing library down.
 void releaseEditorGraphics(EditorPort& plugin, EditorWindows* windows);
 

@@ -17,6 +17,10 @@ void closeEditor(EditorPort& plugin, EditorWindows* windows) {
     releaseEditorSurfaces(plugin.editorState());
 }
 
+void idleEditor(EditorPort& plugin, EditorWindows* windows) {
+    if (windows != nullptr && plugin.editorState().editorWindow != nullptr) windows->idle(plugin);
+}
+
 void releaseEditorGraphics(EditorPort& plugin, EditorWindows* windows) {
     closeEditor(plugin, windows);
     if (windows != nullptr) windows->shutdownGraphics(plugin);

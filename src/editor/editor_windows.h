@@ -20,6 +20,9 @@ public:
     virtual void destroy(EditorPort& plugin) = 0;
     // Shuts the drawing library down if this instance started it; surfaces are gone by then.
     virtual void shutdownGraphics(EditorPort& plugin) = 0;
+    // effEditIdle from the host's user-interface thread: where the window has no timer of
+    // its own (X11), its ticks and events are driven from here.
+    virtual void idle(EditorPort& plugin) = 0;
 };
 
 }  // namespace korven::editor

@@ -91,8 +91,8 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
             return 1;
         case effEditOpen: return editor::openEditor(inst, inst.editorWindows(), ptr) ? 1 : 0;
         case effEditClose: editor::closeEditor(inst, inst.editorWindows()); return 1;
-        case effEditKey:
-        case effEditIdle: return 1;
+        case effEditKey: return 1;
+        case effEditIdle: editor::idleEditor(inst, inst.editorWindows()); return 1;
         case effGetChunk:
             if (ptr == nullptr) return 0;
             inst.chunkText = buildStateChunk(inst);

@@ -12,6 +12,7 @@ public:
     bool create(editor::EditorPort&, NativeWindow) override { return false; }
     void destroy(editor::EditorPort& plugin) override { plugin.editorState().editorWindow = nullptr; }
     void shutdownGraphics(editor::EditorPort&) override {}
+    void idle(editor::EditorPort&) override {}
 };
 
 }  // namespace

@@ -350,6 +350,7 @@ public:
     bool create(editor::EditorPort& plugin, NativeWindow parent) override { return createEditorWindow(plugin, parent); }
     void destroy(editor::EditorPort& plugin) override { destroyEditorWindow(plugin); }
     void shutdownGraphics(editor::EditorPort& plugin) override { shutdownEditorGraphics(plugin); }
+    void idle(editor::EditorPort&) override {}  // the window's own 25 ms timer ticks
 };
 
 }  // namespace
