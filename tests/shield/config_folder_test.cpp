@@ -42,6 +42,9 @@ protected:
 };
 
 TEST_P(MissingConfigFolder, IsCreatedWithModeSevenHundredForTheLogAndTheVault) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the fault reaches the shield through a signal handler left by a jump, which TSan cannot follow";
+#endif
     arm(FaultSite::GetParameter, FaultKind::AccessViolation);
     EXPECT_EQ(effect->getParameter(effect, 0), 0.0f);
     struct stat info {};

@@ -45,6 +45,9 @@ TEST(FirstCall, BothBinariesBindEverySymbolAtLoad) {
 // The helper's thread enters with the given stack left and its body overflows; the
 // call must come back with the fault result, logged, and the thread go on.
 TEST(FirstCall, AnOverflowWithAboutOneKilobyteLeftIsCaughtOnAThreadsFirstCall) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's instrumented frames and run time need more than the kilobyte this test leaves";
+#endif
     struct Case {
         const char* bytesLeft;
         const char* when;  // the first call of the process, or other threads came before
