@@ -55,6 +55,12 @@ void noteFileCall(FileCall call) {
     gFileCalls.push_back(std::move(call));
 }
 
+void noteFlush(const char* name, int fd) {
+    FileCall call{name, "", "", false};
+    call.path = pathOf(fd, call.directory);
+    noteFileCall(call);
+}
+
 template <class F>
 F next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -81,23 +87,19 @@ std::vector<std::string> takeCallsInSignalHandler() {
 using korven::shieldtest::spy::FileCall;
 using korven::shieldtest::spy::next;
 using korven::shieldtest::spy::noteFileCall;
+using korven::shieldtest::spy::noteFlush;
 using korven::shieldtest::spy::noteIfInHandler;
-using korven::shieldtest::spy::pathOf;
 
 extern "C" {
 
 int fsync(int fd) {
-    FileCall call{"fsync", "", "", false};
-    call.path = pathOf(fd, call.directory);
-    noteFileCall(call);
+    noteFlush("fsync", fd);
     static auto real = next<int (*)(int)>("fsync");
     return real(fd);
 }
 
 int fdatasync(int fd) {
-    FileCall call{"fdatasync", "", "", false};
-    call.path = pathOf(fd, call.directory);
-    noteFileCall(call);
+    noteFlush("fdatasync", fd);
     static auto real = next<int (*)(int)>("fdatasync");
     return real(fd);
 }
