@@ -331,8 +331,9 @@ private:
                 vL = softClip4(vL);
                 vR = softClip4(vR);
             }
-            const Vec4 outL = dry * L + wet * vL;
-            const Vec4 outR = dry * R + wet * vR;
+            Vec4 outL = dry * L + wet * vL;
+            Vec4 outR = dry * R + wet * vR;
+            screenNonFinite4(outL, outR);
             store4(s_.outL + i, outL);
             store4(s_.outR + i, outR);
             // Padding lanes carry zeros and cannot raise a peak.
@@ -414,7 +415,7 @@ void runMode(EngineState& state, const BlockSettings& settings, const Channels& 
     repairDetector(state.detector);
 
     publishMeters(state, meters);
-    sleepCheck(state, scanned, meters);
+    sleepCheck(state, scanned, meters, n);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "dsp/block_settings.h"
 #include "dsp/simd.h"
@@ -63,6 +64,21 @@ inline Vec4 softClip4(Vec4 v) {
         if (past[k]) v[k] = softClip(v[k]);
     }
     return v;
+}
+
+// What leaves the chain is always finite, whatever overflowed on the way (input near the
+// top of the float range, or the "Tube" curve's unlimited negative side followed by the
+// width stage's inf - inf): an infinity becomes the largest float of its sign, a NaN 0.
+// One test of both channels when everything is finite, as at any normal level.
+inline void screenNonFinite4(Vec4& left, Vec4& right) {
+    if (allLanes(finiteLanes4(left) & finiteLanes4(right))) return;
+    for (Vec4* v : {&left, &right}) {
+        for (int k = 0; k < 4; ++k) {
+            const float x = (*v)[k];
+            if (std::isnan(x)) (*v)[k] = 0.0f;
+            else if (std::isinf(x)) (*v)[k] = std::copysign(std::numeric_limits<float>::max(), x);
+        }
+    }
 }
 
 // The gain law's base-10 power, from dB.

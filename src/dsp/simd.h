@@ -48,6 +48,14 @@ inline Vec4 finiteOrZero4(Vec4 v) {
     return v;
 }
 
+// All-ones in the lanes that hold a finite value.
+inline Mask4 finiteLanes4(Vec4 v) {
+    Mask4 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const Mask4 magnitude = bits & Mask4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    return magnitude < Mask4{0x7f800000, 0x7f800000, 0x7f800000, 0x7f800000};
+}
+
 // max(a, b) for values that are never NaN, lane by lane.
 inline Vec4 max4(Vec4 a, Vec4 b) { return a > b ? a : b; }
 
@@ -58,6 +66,7 @@ inline float horizontalMax(Vec4 v) {
 }
 
 inline bool anyLane(Mask4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+inline bool allLanes(Mask4 m) { return (m[0] & m[1] & m[2] & m[3]) != 0; }
 
 // Scalar comparisons give bool, vector ones a lane mask; both select with ?:.
 inline float pick(bool c, float a, float b) { return c ? a : b; }
