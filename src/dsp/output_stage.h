@@ -69,16 +69,9 @@ inline Vec4 softClip4(Vec4 v) {
 // What leaves the chain is always finite, whatever overflowed on the way (input near the
 // top of the float range, or the "Tube" curve's unlimited negative side followed by the
 // width stage's inf - inf): an infinity becomes the largest float of its sign, a NaN 0.
-// One test of both channels when everything is finite, as at any normal level.
-inline void screenNonFinite4(Vec4& left, Vec4& right) {
-    if (allLanes(finiteLanes4(left) & finiteLanes4(right))) return;
-    for (Vec4* v : {&left, &right}) {
-        for (int k = 0; k < 4; ++k) {
-            const float x = (*v)[k];
-            if (std::isnan(x)) (*v)[k] = 0.0f;
-            else if (std::isinf(x)) (*v)[k] = std::copysign(std::numeric_limits<float>::max(), x);
-        }
-    }
+inline float finiteOrLargest(float x) {
+    if (std::isnan(x)) return 0.0f;
+    return std::isinf(x) ? std::copysign(std::numeric_limits<float>::max(), x) : x;
 }
 
 // The gain law's base-10 power, from dB.

@@ -81,9 +81,25 @@ bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// MinGW's strtod (the Windows build's) leaves the C rules in two corners where glibc keeps
+// them: a text without a number reads as -0 after a '-', and "nan(" takes characters other
+// than letters, digits and '_' up to a ')'. The reader keeps the C rules there.
+bool mingwCorner(const std::string& text, const Read& want, const Read& got) {
+#if defined(_WIN32)
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(c | 0x20);
+    if (want.consumed == 0) return got.consumed == 0 && got.value == 0.0;
+    if (lower.find("nan(") != std::string::npos) return std::isnan(got.value) && std::isnan(want.value);
+#else
+    (void)text, (void)want, (void)got;
+#endif
+    return false;
+}
+
 void expectLikeStrtod(const std::string& text) {
     const Read want = viaStrtod(text);
     const Read got = viaReader(text);
+    if (mingwCorner(text, want, got)) return;
     EXPECT_EQ(got.consumed, want.consumed) << "\"" << text << "\"";
     EXPECT_TRUE(sameBits(got.value, want.value)) << "\"" << text << "\" reads " << got.value << ", strtod " << want.value;
 }
