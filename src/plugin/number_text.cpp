@@ -28,7 +28,7 @@ std::string formatFixed(double value, int decimals, bool plusSign) {
     }
     char* cursor = first;
     if (plusSign && !std::signbit(value)) *cursor++ = '+';
-    const auto result = std::to_chars(cursor, last, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    const auto result = std::to_chars(cursor, last, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc{}) return std::string();
     return std::string(first, result.ptr);
 }

@@ -29,13 +29,6 @@ int positionOf(int index, float value) {
     }
 }
 
-// The value as the reader below takes it back.
-float readBack(const std::string& text) {
-    double value = 0.0;
-    parseDoublePrefix(text.data(), text.size(), value);
-    return clampUnit(value);
-}
-
 // Six decimals, except where that text would reload as another choice or switch position:
 // then the neighbouring six-decimal text on the value's own side of the boundary, so a
 // project reopens in the mode it was saved in.
@@ -43,10 +36,10 @@ std::string valueText(int index, float value) {
     std::string text = formatFixed(value, 6);
     const int position = positionOf(index, value);
     if (position < 0) return text;
-    const float back = readBack(text);
-    if (positionOf(index, back) == position) return text;
     double written = 0.0;
     parseDoublePrefix(text.data(), text.size(), written);
+    const float back = clampUnit(written);  // as the reader below takes it back
+    if (positionOf(index, back) == position) return text;
     return formatFixed(back < value ? written + 1e-6 : written - 1e-6, 6);
 }
 

@@ -2,9 +2,12 @@
 // a host buffer, and chunks that look like our text but are not.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "editor/frame.h"
 #include "instance_fixture.h"
 #include "plugin/dispatcher.h"
 #include "plugin/parameters.h"
@@ -33,6 +36,39 @@ TEST_F(DispatcherTest, ProgramNameIsReadOnlyFromTheNameBuffer) {
         EXPECT_EQ(dispatch(vst::effSetProgramName, 0, 0, buffer.data()), 1);
         EXPECT_EQ(inst->presets[0].name, c.name) << c.buffer;
     }
+}
+
+// The editor paints the program name while a host thread renames the program and two
+// others save: every name painted is one that was set, and every chunk stays whole.
+TEST_F(DispatcherTest, PaintingTheNameWhileTheHostRenamesAndSaves) {
+    constexpr int kRounds = 4000;
+    const std::string names[] = {"A", std::string(24, 'L'), "Medium name"};
+    std::atomic<int> broken{0};
+    std::thread renamer([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            std::string name = names[round % 3];
+            dispatch(vst::effSetProgramName, 0, 0, name.data());
+        }
+    });
+    auto saver = [&] {
+        for (int round = 0; round < kRounds; ++round) {
+            void* data = nullptr;
+            const intptr_t size = dispatch(vst::effGetChunk, 0, 0, &data);
+            const std::string copy(static_cast<const char*>(data), static_cast<size_t>(size));
+            if (copy != buildStateChunk(*inst) || std::memcmp(data, copy.data(), copy.size()) != 0) ++broken;
+        }
+    };
+    std::thread save1(saver), save2(saver);
+    for (int round = 0; round < kRounds; ++round) {
+        const std::u16string shown = editor::presetButtonText(*inst);
+        bool known = shown == u"Default Neutral  v";
+        for (const std::string& n : names) known = known || shown == std::u16string(n.begin(), n.end()) + u"  v";
+        if (!known) ++broken;
+    }
+    renamer.join();
+    save1.join();
+    save2.join();
+    EXPECT_EQ(broken.load(), 0);
 }
 
 TEST_F(DispatcherTest, ForeignVersionOfOurTextIsRefused) {
