@@ -5,7 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/parameter_ids.h"
@@ -25,10 +28,16 @@ struct PluginModel {
     vst::HostCallback hostCallback = nullptr;  // any: set once
     vst::AEffect& effect;  // any: zero-filled at allocation, retired (not freed) at close
     std::atomic<float> params[kNumParams];  // any: written whole, read without locks
-    std::vector<Preset> presets;            // UI
-    int32_t currentProgram = 0;             // UI
-    std::string chunkText;                  // UI: the state text of the last effGetChunk
-    int32_t blockSize = 512;                // UI: stored, read by nothing
+    // UI and host threads: names guarded by bankMutex; the audio thread never reads them.
+    std::vector<Preset> presets;
+    std::atomic<int32_t> currentProgram{0};  // any
+    // The last state text effGetChunk handed each host thread: a host may read it until that
+    // same thread asks again, while another thread saves too. Guarded by bankMutex.
+    std::map<std::thread::id, std::string> chunkText;
+    // Serialises the dispatcher's program names and chunk texts between host threads and the
+    // editor; never taken on the audio path.
+    mutable std::mutex bankMutex;
+    int32_t blockSize = 512;  // UI: stored, read by nothing
 
     // audio: the engine's own state; UI: sample rate, reset and the focus design it makes;
     // any: the meter feed and sleep flags it publishes.
