@@ -28,14 +28,15 @@ struct PluginModel {
     vst::HostCallback hostCallback = nullptr;  // any: set once
     vst::AEffect& effect;  // any: zero-filled at allocation, retired (not freed) at close
     std::atomic<float> params[kNumParams];  // any: written whole, read without locks
-    // UI and host threads: names guarded by bankMutex; the audio thread never reads them.
+    // UI and other host threads, not audio: names guarded by bankMutex.
     std::vector<Preset> presets;
     std::atomic<int32_t> currentProgram{0};  // any
-    // The last state text effGetChunk handed each host thread: a host may read it until that
-    // same thread asks again, while another thread saves too. Guarded by bankMutex.
+    // UI and other host threads, guarded by bankMutex: the last state text effGetChunk handed
+    // each host thread; a host may read it until that same thread asks again, while another
+    // thread saves too.
     std::map<std::thread::id, std::string> chunkText;
-    // Serialises the dispatcher's program names and chunk texts between host threads and the
-    // editor; never taken on the audio path.
+    // UI and other host threads, never audio: serialises the dispatcher's program names and
+    // chunk texts between host threads and the editor.
     mutable std::mutex bankMutex;
     int32_t blockSize = 512;  // UI: stored, read by nothing
 
