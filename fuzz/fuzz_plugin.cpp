@@ -1,0 +1,90 @@
+#include "fuzz_plugin.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plugin/plugin_instance.h"
+
+namespace korven::fuzz {
+namespace {
+
+std::string gUserFolder;
+off_t gLogSize = 0;
+
+std::string logPath() { return gUserFolder + "/KorvenAudio/CrashReports/host_shield_log.txt"; }
+
+}  // namespace
+
+void fail(const std::string& message) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", message.c_str());
+    std::abort();
+}
+
+void usePrivateUserFolder() {
+    if (!gUserFolder.empty()) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/korven-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) fail("cannot make a private per-user folder");
+    gUserFolder = pattern;
+    setenv("XDG_CONFIG_HOME", gUserFolder.c_str(), 1);
+}
+
+void requireNoShieldFault() {
+    struct stat info;
+    if (stat(logPath().c_str(), &info) != 0 || info.st_size == gLogSize) return;
+    std::FILE* log = std::fopen(logPath().c_str(), "rb");
+    char text[2048] = {};
+    if (log) {
+        std::fseek(log, gLogSize, SEEK_SET);
+        std::fread(text, 1, sizeof text - 1, log);
+        std::fclose(log);
+    }
+    gLogSize = info.st_size;
+    fail(std::string("the shield caught a fault:\n") + text);
+}
+
+vst::AEffect* newEffect() { return &(new PluginInstance(nullptr))->effect; }
+
+vst::AEffect* sharedEffect() {
+    static vst::AEffect* effect = [] {
+        usePrivateUserFolder();
+        vst::AEffect* e = newEffect();
+        require(e != nullptr, "VSTPluginMain returned no record");
+        return e;
+    }();
+    return effect;
+}
+
+intptr_t dispatch(vst::AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    return e->dispatcher(e, opcode, index, value, ptr, opt);
+}
+
+std::string stateText(vst::AEffect* e) {
+    void* data = nullptr;
+    const intptr_t size = dispatch(e, vst::effGetChunk, 0, 0, &data);
+    require(size > 0 && data != nullptr, "effGetChunk gave nothing");
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+bool wellFormedState(const std::string& text) {
+    static const char kPrefix[] = "KORVENTSI_V1:";
+    if (text.compare(0, 13, kPrefix) != 0) return false;
+    size_t i = 13;
+    int program = 0;
+    while (i < text.size() && i < 16 && text[i] >= '0' && text[i] <= '9') program = program * 10 + (text[i++] - '0');
+    if (i == 13 || program > 29 || i >= text.size() || text[i++] != ':') return false;
+    for (int value = 0; value < 17; ++value, i += 9) {
+        if (text.size() - i < 9) return false;
+        const char* v = text.data() + i;
+        if ((v[0] != '0' && v[0] != '1') || v[1] != '.' || v[8] != ',') return false;
+        for (int d = 2; d < 8; ++d)
+            if (v[d] < '0' || v[d] > '9' || (v[0] == '1' && v[d] != '0')) return false;
+    }
+    return i == text.size();
+}
+
+}  // namespace korven::fuzz
