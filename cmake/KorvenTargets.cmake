@@ -87,7 +87,9 @@ function(korven_add_plugin name core)
   if(WIN32)
     target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   else()
-    target_link_options(${name} PRIVATE -Wl,-z,nodelete -Wl,-z,defs
+    # -z now: every symbol is bound at load, so no first call into the plug-in needs the
+    # lazy binder's stack (a host thread may arrive with almost none left).
+    target_link_options(${name} PRIVATE -Wl,-z,nodelete -Wl,-z,now -Wl,-z,defs
       -Wl,--version-script=${KORVEN_SOURCE_ROOT}/plugin/exports.map)
   endif()
 endfunction()

@@ -3,6 +3,7 @@
 #include "editor/palette.h"
 #include "editor/widgets.h"
 #include "plugin/plugin_instance.h"
+#include "plugin/presets.h"
 #include "update/update_badge.h"
 
 namespace korven::editor {
@@ -18,8 +19,9 @@ void button(Canvas& c, const Rect& r, float h, const std::u16string& text, bool 
 
 std::u16string presetButtonText(const PluginInstance& inst) {
     const int program = inst.currentProgram;
+    // A host thread may rename the program while we paint: read the name under the bank's lock.
     const std::string name =
-        (program >= 0 && program < inst.programCount()) ? inst.presets[program].name : "Default Neutral";
+        (program >= 0 && program < inst.programCount()) ? programName(inst, program) : "Default Neutral";
     return widen(name) + u"  v";
 }
 

@@ -14,7 +14,7 @@ bool showPresetMenu(PluginInstance& inst, EditorHost& host) {
     std::vector<MenuItem> items;
     items.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        items.push_back({kProgramMenuFirstId + i, inst.presets[static_cast<size_t>(i)].name, i == inst.currentProgram});
+        items.push_back({kProgramMenuFirstId + i, programName(inst, i), i == inst.currentProgram});
 
     // Client coordinates as laid out, without uiScale: in compact mode the menu opens a
     // little below and right of the drawn field, as it always has.

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dsp/engine_state.h"
@@ -28,9 +31,14 @@ struct PluginInstance {
     vst::HostCallback hostCallback = nullptr;
     vst::AEffect& effect;  // zero-filled at allocation, retired (not freed) at close
     std::atomic<float> params[kNumParams];
-    std::vector<Preset> presets;
-    int32_t currentProgram = 0;
-    std::string chunkText;
+    std::vector<Preset> presets;  // names guarded by bankMutex; the audio thread never reads them
+    std::atomic<int32_t> currentProgram{0};
+    // The last state text effGetChunk handed each host thread: a host may read it until that
+    // same thread asks again, while another thread saves too. Guarded by bankMutex.
+    std::map<std::thread::id, std::string> chunkText;
+    // Serialises the dispatcher's program names and chunk texts between host threads and the
+    // editor; never taken on the audio path.
+    mutable std::mutex bankMutex;
     int32_t blockSize = 512;
 
     dsp::EngineState engine;

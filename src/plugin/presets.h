@@ -14,6 +14,9 @@ void buildFactoryPresets(PluginInstance& inst);
 // Makes index the current program and stores its values; out-of-range does nothing.
 void setProgram(PluginInstance& inst, int index);
 
+// Program index's name (empty outside the bank), read under the bank's lock: any thread.
+std::string programName(const PluginInstance& inst, int index);
+
 // Stores program index's values through the plain store (no range test).
 void loadProgramValues(PluginInstance& inst, int index);
 

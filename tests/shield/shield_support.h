@@ -25,6 +25,7 @@ public:
 
     const std::string& path() const { return path_; }
     std::string logPath() const;
+    std::string olderLogPath() const;  // where a full log moves aside
     std::string vaultPath() const;
 
 private:
