@@ -16,10 +16,15 @@ namespace {
 
 constexpr size_t kNameBuffer = vst::kVstMaxProgNameLen;
 
+// The name an opcode writes; for a program outside the bank it must write nothing.
 std::string nameOf(vst::AEffect* e, int32_t opcode, int32_t index) {
     char buffer[256];
     std::memset(buffer, 0x5A, sizeof buffer);
     dispatch(e, opcode, index, 0, buffer);
+    if (opcode == vst::effGetProgramNameIndexed && (index < 0 || index >= 30)) {
+        for (char c : buffer) require(c == 0x5A, "a name written for program " + std::to_string(index));
+        return {};
+    }
     const void* nul = std::memchr(buffer, 0, kNameBuffer);
     require(nul != nullptr, "a program name without its NUL in 24 bytes");
     for (size_t i = kNameBuffer; i < sizeof buffer; ++i) require(buffer[i] == 0x5A, "a program name wrote past 24 bytes");

@@ -11,7 +11,8 @@
 using namespace korven::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0 || (size >= 13 && std::memcmp(data, "KORVENTSI_V1:", 13) == 0)) return 0;  // the text reader's
+    // Texts of the state family ("KORVENTSI_", any version) are the text reader's.
+    if (size == 0 || (size >= 10 && std::memcmp(data, "KORVENTSI_", 10) == 0)) return 0;
     vst::AEffect* e = sharedEffect();
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[size]);
     std::memcpy(chunk.get(), data, size);

@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             require(after.params[i] == expected.params[i],
                     "parameter " + std::to_string(i) + " is " + std::to_string(after.params[i]) + ", strtod gives " +
                         std::to_string(expected.params[i]) + " for: " + text);
-    } else if (bytes.size() < 68) {
-        require(taken == 0, "a short text without the prefix was taken");
+    } else if (bytes.size() < 68 || bytes.compare(0, 10, "KORVENTSI_") == 0) {
+        // Too short for the raw form, or a state text of another version: never raw floats.
+        require(taken == 0, "a chunk that is neither a V1 text nor raw floats was taken");
         require(std::memcmp(&before, &after, sizeof before) == 0, "a refused chunk changed the state");
     }
     const std::string saved = stateText(e);
