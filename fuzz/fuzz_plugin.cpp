@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "plugin/plugin_instance.h"
+#include "state_text_shape.h"
 
 namespace korven::fuzz {
 namespace {
@@ -70,21 +71,6 @@ std::string stateText(vst::AEffect* e) {
     return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
-bool wellFormedState(const std::string& text) {
-    static const char kPrefix[] = "KORVENTSI_V1:";
-    if (text.compare(0, 13, kPrefix) != 0) return false;
-    size_t i = 13;
-    int program = 0;
-    while (i < text.size() && i < 16 && text[i] >= '0' && text[i] <= '9') program = program * 10 + (text[i++] - '0');
-    if (i == 13 || program > 29 || i >= text.size() || text[i++] != ':') return false;
-    for (int value = 0; value < 17; ++value, i += 9) {
-        if (text.size() - i < 9) return false;
-        const char* v = text.data() + i;
-        if ((v[0] != '0' && v[0] != '1') || v[1] != '.' || v[8] != ',') return false;
-        for (int d = 2; d < 8; ++d)
-            if (v[d] < '0' || v[d] > '9' || (v[0] == '1' && v[d] != '0')) return false;
-    }
-    return i == text.size();
-}
+bool wellFormedState(const std::string& text) { return validate::wellFormedState(text.data(), text.size(), 30); }
 
 }  // namespace korven::fuzz

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "state_text_shape.h"
+
 namespace korven::validate {
 
 class PluginModule;
@@ -27,9 +29,5 @@ private:
     size_t checks_ = 0;
     size_t failures_ = 0;
 };
-
-// True when text is a whole state text of this plug-in: the prefix, a program index in
-// 0..programs-1 and seventeen values in 0..1 written with six decimals, each with its comma.
-bool wellFormedState(const char* text, size_t length, int programs);
 
 }  // namespace korven::validate
