@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fuzz_plugin.h"
-#include "plugin/number_text.h"
+#include "plugin/model/number_text.h"
 
 using namespace korven::fuzz;
 

@@ -4,11 +4,13 @@
 #include <mutex>
 #include <thread>
 
+#include "common/identity.h"
 #include "dsp/engine.h"
 #include "editor/editor_api.h"
-#include "plugin/parameters.h"
-#include "plugin/presets.h"
-#include "plugin/state_chunk.h"
+#include "editor/value_entry.h"
+#include "plugin/model/parameters.h"
+#include "plugin/model/presets.h"
+#include "plugin/model/state_chunk.h"
 
 namespace korven {
 namespace {
@@ -30,7 +32,7 @@ bool programInBank(const PluginInstance& inst, int index) {
     return index >= 0 && index < inst.programCount();
 }
 
-void invalidateEditor(PluginInstance& inst) { platform::invalidateWindow(inst.editor.editorWindow); }
+void invalidateEditor(PluginInstance& inst) { inst.repaintEditor(); }
 
 intptr_t setChunk(PluginInstance& inst, const void* data, intptr_t size) {
     if (data == nullptr || size <= 0) return 0;
@@ -122,10 +124,10 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
         case effEditGetRect:
             if (ptr) *static_cast<ERect**>(ptr) = &inst.editor.editorRect;
             return 1;
-        case effEditOpen: return editor::openEditor(inst, ptr) ? 1 : 0;
-        case effEditClose: editor::closeEditor(inst); return 1;
-        case effEditKey:
-        case effEditIdle: return 1;
+        case effEditOpen: return editor::openEditor(inst, inst.editorWindows(), ptr) ? 1 : 0;
+        case effEditClose: editor::closeEditor(inst, inst.editorWindows()); return 1;
+        case effEditKey: return 1;
+        case effEditIdle: editor::idleEditor(inst, inst.editorWindows()); return 1;
         case effGetChunk: return getChunk(inst, ptr);
         case effSetChunk: return setChunk(inst, ptr, value);
         case effGetProgramNameIndexed:
@@ -145,7 +147,7 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
         case effCanDo: return (ptr && canDo(static_cast<const char*>(ptr))) ? 1 : 0;
         case effEditKeyDown: {
             const int result = editor::valueEntryHostKey(inst, index, static_cast<int>(value));
-            return commitValueEntry(inst, inst.editor.editorWindow, result) ? 1 : 0;
+            return editor::commitValueEntry(inst, inst.editor.editorWindow, result) ? 1 : 0;
         }
         default: return 0;
     }

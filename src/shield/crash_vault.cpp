@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <random>
 
+#include "common/identity.h"
 #include "platform/files.h"
-#include "plugin/plugin_instance.h"
-#include "plugin/state_chunk.h"
+#include "plugin/model/state_chunk.h"
 #include "shield/fault_injection.h"
+#include "shield/shielded_plugin.h"
 
 namespace korven {
 namespace {
@@ -101,22 +102,22 @@ std::string readSessionFile(const std::string& product) {
     return content;
 }
 
-void saveSession(PluginInstance& inst) {
-    const std::string text = buildStateChunk(inst);
+void saveSession(shield::ShieldedPlugin& plugin) {
+    const std::string text = buildStateChunk(plugin.vaultModel());
     if (text.empty()) return;
-    if (writeSessionFile(kProductName, text)) inst.vaultAvailable = true;
+    if (writeSessionFile(kProductName, text)) plugin.setVaultHoldsState(true);
 }
 
-void probeSession(PluginInstance& inst) {
+void probeSession(shield::ShieldedPlugin& plugin) {
     const platform::PathString path = sessionFilePath(kProductName);
     uint64_t size = 0;
-    inst.vaultAvailable = !path.empty() && platform::fileSize(path.c_str(), size) && size > 16;
+    plugin.setVaultHoldsState(!path.empty() && platform::fileSize(path.c_str(), size) && size > 16);
 }
 
-void recoverSession(PluginInstance& inst, platform::NativeWindow window) {
+void recoverSession(shield::ShieldedPlugin& plugin, platform::NativeWindow window) {
     const std::string text = readSessionFile(kProductName);
     if (text.empty()) return;
-    if (loadStateChunk(inst, text.data(), text.size())) platform::invalidateWindow(window);
+    if (loadStateChunk(plugin.vaultModel(), text.data(), text.size())) platform::invalidateWindow(window);
 }
 
 }  // namespace korven

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/identity.h"
 #include "platform/files.h"
 #include "platform/user_folders.h"
 #include "shield/exception_names.h"
@@ -14,7 +15,7 @@ std::atomic<int32_t> logBusy{0};
 namespace {
 
 constexpr size_t kPathCapacity = 260;
-constexpr const char* kProduct = "KorvenTransientShaper";
+constexpr const char* kProduct = kProductName;
 
 // Static so that building an entry needs neither heap nor much stack; logBusy makes
 // this thread their only user while it writes.

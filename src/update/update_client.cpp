@@ -10,7 +10,7 @@ KorvenUpdateClient::~KorvenUpdateClient() {
 
 void fillInstallIdentity(KorvenUpdateClient& client) {
     std::lock_guard<std::mutex> guard(client.lock);
-    client.status.productName = "KorvenTransientShaper";
+    client.status.productName = korven::kProductName;
     client.status.installedVersion = kInstalledVersion;
     client.status.installedBuild = kInstalledBuild;
 }

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "common/identity.h"
+
 namespace KorvenUpdateShield {
 
 enum UpdateState : int32_t {
@@ -50,8 +52,8 @@ public:
     UpdateState currentState() const { return static_cast<UpdateState>(state.load()); }
 };
 
-constexpr const char* kInstalledVersion = "3.0.0";
-constexpr uint32_t kInstalledBuild = 20261121;
+constexpr const char* kInstalledVersion = korven::kProductVersion;
+constexpr uint32_t kInstalledBuild = korven::kBuildNumber;
 
 // Sets product name, installed version and build under the client's lock.
 void fillInstallIdentity(KorvenUpdateClient& client);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "loaded_plugin.h"
+#include "support/loaded_plugin.h"
 
 namespace korven::testhost {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "loaded_plugin.h"
+#include "support/loaded_plugin.h"
 
 #if defined(_WIN32)
 #include <windows.h>

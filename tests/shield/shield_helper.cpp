@@ -21,8 +21,8 @@
 #include <unistd.h>
 #endif
 
-#include "host/loaded_plugin.h"
 #include "shield/fault_injection.h"
+#include "support/loaded_plugin.h"
 
 using namespace korven;
 

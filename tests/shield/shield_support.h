@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/loaded_plugin.h"
 #include "shield/fault_injection.h"
+#include "support/loaded_plugin.h"
 
 namespace korven::shieldtest {
 

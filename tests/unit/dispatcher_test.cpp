@@ -10,8 +10,8 @@
 #include "editor/frame.h"
 #include "instance_fixture.h"
 #include "plugin/dispatcher.h"
-#include "plugin/parameters.h"
-#include "plugin/state_chunk.h"
+#include "plugin/model/parameters.h"
+#include "plugin/model/state_chunk.h"
 
 namespace korven::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/parameter_ids.h"
 #include "dsp/engine_state.h"
-#include "plugin/parameter_ids.h"
 
 namespace korven::dsptest::formula {
 

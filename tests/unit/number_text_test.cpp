@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/number_text.h"
+#include "plugin/model/number_text.h"
 
 namespace korven {
 namespace {

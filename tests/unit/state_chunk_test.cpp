@@ -5,9 +5,9 @@
 #include <string>
 
 #include "instance_fixture.h"
-#include "plugin/parameters.h"
-#include "plugin/presets.h"
-#include "plugin/state_chunk.h"
+#include "plugin/model/parameters.h"
+#include "plugin/model/presets.h"
+#include "plugin/model/state_chunk.h"
 
 namespace korven::testing {
 namespace {
