@@ -17,7 +17,7 @@ void put32(uint8_t* at, uint32_t v) {
 
 }  // namespace
 
-bool saveBitmapFile(const platform::BottomUpBgrImage& image, const std::string& path) {
+bool saveBitmapFile(const BottomUpBgrImage& image, const std::string& path) {
     const size_t imageSize = image.stride() * static_cast<size_t>(image.height);
     if (image.width <= 0 || image.height <= 0 || image.rows.size() != imageSize) return false;
 
@@ -40,8 +40,8 @@ bool saveBitmapFile(const platform::BottomUpBgrImage& image, const std::string& 
     return std::fclose(file) == 0 && written;
 }
 
-platform::BottomUpBgrImage bottomUpBgrFromArgb(const uint32_t* pixels, int width, int height) {
-    platform::BottomUpBgrImage image;
+BottomUpBgrImage bottomUpBgrFromArgb(const uint32_t* pixels, int width, int height) {
+    BottomUpBgrImage image;
     if (pixels == nullptr || width <= 0 || height <= 0) return image;
     image.width = width;
     image.height = height;

@@ -68,7 +68,7 @@ DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackS
     }
 
     facts.screenshot = kNoScreenshot;
-    platform::BottomUpBgrImage frame;
+    feedback::BottomUpBgrImage frame;
     if (!root.empty() && surface.framePixels(frame) &&
         saveBitmapFile(frame, join(join(root, "screenshots"), facts.reportId + ".bmp"))) {
         facts.screenshot = "screenshots/" + facts.reportId + ".bmp";

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/frame_pixels.h"
+#include "feedback/bitmap_file.h"
 
 namespace korven::feedback {
 
@@ -15,7 +15,7 @@ public:
     virtual ~ReportSurface() = default;
 
     // The editor's frame buffer as last painted; false when nothing has been painted.
-    virtual bool framePixels(platform::BottomUpBgrImage& image) = 0;
+    virtual bool framePixels(BottomUpBgrImage& image) = 0;
 
     virtual bool copyTextToClipboard(const std::string& text) = 0;
 

@@ -6,7 +6,7 @@
 
 namespace korven::feedbacktest {
 
-bool TestSurface::framePixels(platform::BottomUpBgrImage& image) {
+bool TestSurface::framePixels(feedback::BottomUpBgrImage& image) {
     if (!hasFrame) return false;
     image = frame;
     return true;
@@ -56,8 +56,8 @@ feedback::DiagnosticReport ReportRig::run(const std::string& stateJson) {
     return feedback::captureDiagnosticReport(surface, state, stateJson, environment);
 }
 
-platform::BottomUpBgrImage testPicture(int width, int height) {
-    platform::BottomUpBgrImage image;
+feedback::BottomUpBgrImage testPicture(int width, int height) {
+    feedback::BottomUpBgrImage image;
     image.width = width;
     image.height = height;
     image.rows.assign(image.stride() * height, 0xEE);  // padding bytes too, to see they are kept

@@ -16,13 +16,13 @@ namespace korven::feedbacktest {
 
 class TestSurface : public feedback::ReportSurface {
 public:
-    bool framePixels(platform::BottomUpBgrImage& image) override;
+    bool framePixels(feedback::BottomUpBgrImage& image) override;
     bool copyTextToClipboard(const std::string& text) override;
     feedback::ConfirmAnswer confirm(const std::string& text, const std::string& caption) override;
     void restoreFocus() override { ++focusRestored; }
 
     bool hasFrame = false;
-    platform::BottomUpBgrImage frame;
+    feedback::BottomUpBgrImage frame;
     feedback::ConfirmAnswer answer = feedback::ConfirmAnswer::No;
 
     std::vector<std::string> clipboardCalls;
@@ -65,6 +65,6 @@ private:
 };
 
 // A picture with a distinct colour at every pixel, as a frame buffer holds it.
-platform::BottomUpBgrImage testPicture(int width, int height);
+feedback::BottomUpBgrImage testPicture(int width, int height);
 
 }  // namespace korven::feedbacktest

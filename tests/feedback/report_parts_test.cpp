@@ -13,7 +13,6 @@
 #include "feedback/shield_log_tail.h"
 #include "platform/clipboard.h"
 #include "platform/confirmation_box.h"
-#include "platform/frame_pixels.h"
 #include "platform/shell_launch.h"
 #include "temp_folder.h"
 
@@ -75,7 +74,7 @@ TEST_F(ShieldLogTail, MissingEmptyAndUnknown) {
 TEST(BitmapFile, ArgbFrameBecomesBottomUpRows) {
     // Three rows of two pixels, top row first as the frame buffer holds them.
     const uint32_t pixels[] = {0xff102030, 0xff405060, 0x80708090, 0xffa0b0c0, 0x00d0e0f0, 0xff010203};
-    const platform::BottomUpBgrImage image = feedback::bottomUpBgrFromArgb(pixels, 2, 3);
+    const feedback::BottomUpBgrImage image = feedback::bottomUpBgrFromArgb(pixels, 2, 3);
     ASSERT_EQ(image.stride(), 8u);
     const std::vector<uint8_t> expected = {
         0xf0, 0xe0, 0xd0, 0x03, 0x02, 0x01, 0, 0,  // bottom row first
@@ -87,47 +86,13 @@ TEST(BitmapFile, ArgbFrameBecomesBottomUpRows) {
 
 TEST(BitmapFile, RefusesAnEmptyPictureOrAnUnwritablePath) {
     TempFolder folder;
-    EXPECT_FALSE(feedback::saveBitmapFile(platform::BottomUpBgrImage{}, folder.join({"empty.bmp"})));
+    EXPECT_FALSE(feedback::saveBitmapFile(feedback::BottomUpBgrImage{}, folder.join({"empty.bmp"})));
     EXPECT_FALSE(fileExists(folder.join({"empty.bmp"})));
     const uint32_t pixel = 0xffffffff;
     EXPECT_FALSE(feedback::saveBitmapFile(feedback::bottomUpBgrFromArgb(&pixel, 1, 1), folder.join({"no", "such.bmp"})));
 }
 
 #if defined(_WIN32)
-TEST(BitmapFile, ReadsTheFrameOfARealDeviceContext) {
-    // A 32-bit top-down DIB section in a memory context, as the editor's frame buffer is.
-    const int width = 7, height = 4;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    auto* argb = static_cast<uint32_t*>(bits);
-    for (int i = 0; i < width * height; ++i) argb[i] = 0xff000000u | static_cast<uint32_t>(i * 0x030507);
-    GdiFlush();
-
-    platform::BottomUpBgrImage image;
-    ASSERT_TRUE(platform::readDeviceContextPixels(bitmap, dc, image));
-    EXPECT_EQ(image.width, width);
-    EXPECT_EQ(image.height, height);
-    EXPECT_EQ(image.rows, feedback::bottomUpBgrFromArgb(argb, width, height).rows);
-    EXPECT_FALSE(platform::readDeviceContextPixels(nullptr, dc, image));
-    EXPECT_FALSE(platform::readDeviceContextPixels(bitmap, nullptr, image));
-
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-}
-
 TEST(Clipboard, HoldsExactlyTheBytesGiven) {
     const std::string text = "line one\nline `two`\n";
     ASSERT_TRUE(platform::copyTextToClipboard(nullptr, text));

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "host/loaded_plugin.h"
+#include "support/loaded_plugin.h"
 #include "loopback_listener.h"
 
 #if defined(_WIN32)
