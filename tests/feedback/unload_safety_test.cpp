@@ -55,6 +55,9 @@ bool workerEnded([[maybe_unused]] int threadsBefore) {
 void closeAndUnloadWhilePosting(bool answerLate) {
     LoopbackListener relay;
     ASSERT_TRUE(relay.listening());
+    // A first thread makes a sanitizer's run time start its own helper threads now, so
+    // they are part of the count the worker's end is measured against.
+    std::thread([] {}).join();
     const int threadsBefore = threadCount();
 #if defined(_WIN32)
     ASSERT_FALSE(probeLoaded());
