@@ -40,10 +40,8 @@ public:
         return std::make_unique<editor::RecordingCanvas>(&ops);
     }
     void copyLayer(const editor::Layer&, editor::Layer&) override { ++copies; }
-    bool copyLayerArea(const editor::Layer&, editor::Layer&, editor::Rect) override {
-        ++copies;
-        return true;
-    }
+    bool copiesLayerAreas() const override { return true; }
+    void copyLayerArea(const editor::Layer&, editor::Layer&, editor::Rect) override { ++copies; }
     void present(const editor::Layer&, editor::Rect) override {}
     std::vector<editor::DrawOp> ops;
     int copies = 0;

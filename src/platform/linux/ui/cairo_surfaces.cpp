@@ -51,9 +51,8 @@ void CairoViewSurfaces::copyLayer(const editor::Layer& from, editor::Layer& to) 
     copyArea(from, to, {0, 0, to.width(), to.height()});
 }
 
-bool CairoViewSurfaces::copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
+void CairoViewSurfaces::copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
     copyArea(from, to, area);
-    return true;
 }
 
 }  // namespace korven::platform

@@ -50,10 +50,9 @@ void PaintSurfaces::copyLayer(const editor::Layer& from, editor::Layer& to) {
     BitBlt(backBuffer(to).memoryDC, 0, 0, to.width(), to.height(), backBuffer(from).memoryDC, 0, 0, SRCCOPY);
 }
 
-bool PaintSurfaces::copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
+void PaintSurfaces::copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
     BitBlt(backBuffer(to).memoryDC, area.left, area.top, area.width(), area.height(), backBuffer(from).memoryDC,
            area.left, area.top, SRCCOPY);
-    return true;
 }
 
 void PaintSurfaces::present(const editor::Layer& frame, editor::Rect area) {

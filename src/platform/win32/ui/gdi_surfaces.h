@@ -36,7 +36,8 @@ public:
     std::unique_ptr<editor::Layer> createLayer(int width, int height) override;
     std::unique_ptr<editor::Canvas> canvasOn(editor::Layer& layer) override;
     void copyLayer(const editor::Layer& from, editor::Layer& to) override;
-    bool copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) override;
+    bool copiesLayerAreas() const override { return true; }
+    void copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) override;
     void present(const editor::Layer& frame, editor::Rect area) override;
 
 private:
