@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace korven::editor {
@@ -9,15 +10,21 @@ namespace {
 
 constexpr RectF kEverywhere{-1.0e6f, -1.0e6f, 2.0e6f, 2.0e6f};
 
-// 64-bit FNV-1a over the values that decide a call's pixels.
+// A 64-bit hash of the values that decide a call's pixels, taken eight bytes at a time.
 class Fingerprint {
 public:
     void add(const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            hash_ ^= bytes[i];
-            hash_ *= 0x100000001B3ull;
+        while (size >= 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes, 8);
+            mix(word);
+            bytes += 8;
+            size -= 8;
         }
+        uint64_t rest = 0;
+        std::memcpy(&rest, bytes, size);
+        mix(rest ^ (static_cast<uint64_t>(size) << 56));
     }
     void add(float v) { add(&v, sizeof v); }
     void add(uint32_t v) { add(&v, sizeof v); }
@@ -30,9 +37,13 @@ public:
         add(b.c1), add(b.c2), add(b.p1), add(b.p2), add(b.ellipse);
     }
     void add(const Pen& p) { add(p.brush), add(p.width), add(p.roundCaps); }
-    uint64_t value() const { return hash_; }
+    uint64_t value() const { return hash_ ^ (hash_ >> 31); }
 
 private:
+    void mix(uint64_t word) {
+        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 29;
+    }
     uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
@@ -140,10 +151,33 @@ void DisplayList::replay(Canvas& target, RectF area) const {
 DisplayListRecorder::DisplayListRecorder(DisplayList& out, std::function<Canvas&()> resources)
     : out_(out), resources_(std::move(resources)), clip_(kEverywhere) {}
 
+DisplayListRecorder::~DisplayListRecorder() {
+    out_.ops.erase(out_.ops.begin() + static_cast<std::ptrdiff_t>(used_), out_.ops.end());
+}
+
 DisplayOp& DisplayListRecorder::push(DisplayOp::Kind kind) {
-    out_.ops.emplace_back();
-    out_.ops.back().kind = kind;
-    return out_.ops.back();
+    // The list's earlier calls are overwritten in place: their buffers are reused.
+    if (used_ == out_.ops.size()) out_.ops.emplace_back();
+    DisplayOp& op = out_.ops[used_++];
+    op.kind = kind;
+    op.path.elements.clear();
+    op.rect = {};
+    op.from = op.to = {};
+    op.start = op.sweep = 0.0f;
+    op.points.clear();
+    op.brush = {};
+    op.pen = {};
+    op.text.clear();
+    op.fontFamily.clear();
+    op.fontSize = 0.0f;
+    op.fontBold = false;
+    op.hasFormat = false;
+    op.format = {};
+    op.bitmap = nullptr;
+    op.highQuality = false;
+    op.fingerprint = 0;
+    op.bounds = {};
+    return op;
 }
 
 void DisplayListRecorder::finish(DisplayOp& op, RectF reach) {
@@ -288,7 +322,6 @@ void DisplayListRecorder::drawBitmap(const Bitmap& bitmap, RectF dest, bool high
     op.bitmap = &bitmap;
     op.rect = dest;
     op.highQuality = highQuality;
-    op.bitmap = &bitmap;
     finish(op, grow(dest, 1.0f));
 }
 

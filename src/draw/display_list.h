@@ -49,11 +49,13 @@ struct DisplayList {
     void replay(Canvas& target, RectF area) const;
 };
 
-// A canvas that records into a display list. Bitmaps and text measurement need a real
-// backend: resources() gives one, asked for only when such a call comes.
+// A canvas that records into a display list, replacing what it held. Bitmaps and text
+// measurement need a real backend: resources() gives one, asked for only when such a
+// call comes.
 class DisplayListRecorder : public Canvas {
 public:
     DisplayListRecorder(DisplayList& out, std::function<Canvas&()> resources);
+    ~DisplayListRecorder() override;
 
     void fillPath(const Path& path, const Brush& brush) override;
     void strokePath(const Path& path, const Pen& pen) override;
@@ -79,6 +81,7 @@ private:
     void finish(DisplayOp& op, RectF reach);
 
     DisplayList& out_;
+    size_t used_ = 0;
     std::function<Canvas&()> resources_;
     RectF clip_;  // the clip in force, base units
     std::vector<RectF> saved_;

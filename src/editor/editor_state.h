@@ -60,6 +60,7 @@ struct EditorState {
     // them; the next frame is redrawn only where its calls differ.
     DisplayList shownFrame;
     bool shownFrameValid = false;
+    DisplayList nextFrame;  // the frame being recorded (its buffers are reused)
 
     // Timer: display smoothing and whether the last tick repainted.
     bool wasAnimating = false;

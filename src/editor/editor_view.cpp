@@ -1,5 +1,7 @@
 #include "editor/editor_view.h"
 
+#include <utility>
+
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/editor_timer.h"
@@ -55,7 +57,7 @@ void EditorView::paint(ViewSurfaces& surfaces, int cx, int cy, Rect invalid) {
 
     // Record the frame; a backend canvas is made only if a call needs one (a knob face
     // rendered for the first time), on the static layer, which it does not draw on.
-    DisplayList next;
+    DisplayList& next = ed.nextFrame;
     {
         std::unique_ptr<Canvas> resources;
         DisplayListRecorder recorder(next, [&]() -> Canvas& {
@@ -84,7 +86,7 @@ void EditorView::paint(ViewSurfaces& surfaces, int cx, int cy, Rect invalid) {
             canvas->restore();
         }
     }
-    ed.shownFrame = std::move(next);
+    std::swap(ed.shownFrame, ed.nextFrame);
     ed.shownFrameValid = true;
     surfaces.present(*ed.frameBuffer, frameCopyRect(invalid, cx, cy));
 }
@@ -109,6 +111,7 @@ void EditorView::windowDestroyed(platform::NativeWindow window) {
 void releaseEditorSurfaces(EditorState& ed) {
     // The shown frame's calls name the faces: both go together.
     ed.shownFrame.ops.clear();
+    ed.nextFrame.ops.clear();
     ed.shownFrameValid = false;
     ed.knobFaceCache.clear();
     ed.frameBuffer.reset();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 
 #include "common/base_size.h"
 
@@ -66,10 +66,13 @@ std::vector<Rect> frameDamage(const DisplayList& shown, const DisplayList& next,
     // one. A pixel outside every changed call then sees the same calls in the same order
     // in both frames, as long as the matched calls keep their order: a match that would
     // run backwards counts as changed.
-    std::unordered_map<uint64_t, std::vector<size_t>> before;
-    for (size_t i = shown.ops.size(); i-- > 0;) {
-        if (shown.ops[i].draws()) before[shown.ops[i].fingerprint].push_back(i);
+    std::vector<std::pair<uint64_t, size_t>> before;  // fingerprint, index: sorted
+    before.reserve(shown.ops.size());
+    for (size_t i = 0; i < shown.ops.size(); ++i) {
+        if (shown.ops[i].draws()) before.emplace_back(shown.ops[i].fingerprint, i);
     }
+    std::sort(before.begin(), before.end());
+    std::vector<uint32_t> taken(before.size(), 0);  // at each fingerprint's first entry
     std::vector<bool> kept(shown.ops.size(), false);
     std::vector<Rect> damage;
     auto add = [&](const DisplayOp& op) {
@@ -81,10 +84,12 @@ std::vector<Rect> frameDamage(const DisplayList& shown, const DisplayList& next,
     bool any = false;
     for (const DisplayOp& op : next.ops) {
         if (!op.draws()) continue;
-        auto found = before.find(op.fingerprint);
-        if (found != before.end() && !found->second.empty()) {
-            const size_t old = found->second.back();
-            found->second.pop_back();
+        const auto first = std::lower_bound(before.begin(), before.end(), std::make_pair(op.fingerprint, size_t{0}));
+        const size_t group = static_cast<size_t>(first - before.begin());
+        const size_t k = group + (group < taken.size() ? taken[group] : 0);
+        if (k < before.size() && before[k].first == op.fingerprint) {
+            ++taken[group];
+            const size_t old = before[k].second;
             if (!any || old > latest) {
                 latest = old;
                 any = true;
