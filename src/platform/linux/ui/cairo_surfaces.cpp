@@ -2,11 +2,12 @@
 
 #include "common/base_size.h"
 #include "platform/linux/ui/cairo_canvas.h"
+#include "platform/linux/ui/cairo_layer.h"
 
 namespace korven::platform {
 namespace {
 
-cairo_surface_t* surfaceOf(const editor::Layer& layer) { return static_cast<const CairoLayer&>(layer).surface(); }
+cairo_surface_t* surfaceOf(const editor::Layer& layer) { return static_cast<const CairoLayer&>(layer).surface; }
 
 void copyArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
     cairo_t* cr = cairo_create(surfaceOf(to));
@@ -18,25 +19,6 @@ void copyArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
 }
 
 }  // namespace
-
-CairoLayer::CairoLayer(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), width_(width), height_(height) {}
-
-CairoLayer::~CairoLayer() { cairo_surface_destroy(surface_); }
-
-bool CairoLayer::readPixels(std::vector<uint32_t>& argb) const {
-    argb.clear();
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    argb.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    for (int y = 0; y < height_; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < width_; ++x) argb[static_cast<size_t>(y) * width_ + x] = row[x];
-    }
-    return true;
-}
 
 std::unique_ptr<editor::Layer> CairoViewSurfaces::createLayer(int width, int height) {
     return std::make_unique<CairoLayer>(width, height);

@@ -1,30 +1,15 @@
-// The editor view's surfaces on Cairo: layers are image surfaces, canvases scale the base
-// canvas onto them, and layers are copied whole or in part. Where a frame goes when it is
-// presented is the window's business (off-screen renders and benchmarks present nowhere).
+// The editor view's surfaces on Cairo, off-screen: image layers, canvases that scale the
+// base canvas onto them, layers copied whole or in part, and frames presented nowhere
+// (benchmarks and picture tests read the frame layer itself).
 #pragma once
 
 #include <cairo/cairo.h>
 
 #include <memory>
-#include <vector>
 
 #include "editor/editor_view.h"
 
 namespace korven::platform {
-
-class CairoLayer : public editor::Layer {
-public:
-    CairoLayer(int width, int height);
-    ~CairoLayer() override;
-    int width() const override { return width_; }
-    int height() const override { return height_; }
-    bool readPixels(std::vector<uint32_t>& argb) const override;
-    cairo_surface_t* surface() const { return surface_; }
-
-private:
-    cairo_surface_t* surface_;
-    int width_, height_;
-};
 
 class CairoViewSurfaces : public editor::ViewSurfaces {
 public:
