@@ -330,31 +330,7 @@ void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font,
     cairo_new_path(cr_);
     cairo_move_to(cr_, x, y);
     setSource(brush);
-    // Under a clip Cairo renders glyphs through a mask it clears each time, four times
-    // the work of drawing them straight. A rectangular clip that holds all of the text's
-    // ink changes none of its pixels, so it is lifted for the text.
-    const bool lift = clipHolds(x + te.x_bearing, y + te.y_bearing, te.width, te.height);
-    if (lift) {
-        cairo_save(cr_);
-        cairo_reset_clip(cr_);
-    }
     cairo_show_text(cr_, shown.c_str());
-    if (lift) cairo_restore(cr_);
-}
-
-bool CairoCanvas::clipHolds(double x, double y, double w, double h) {
-    // A device pixel and a half of room for antialiasing, in user units.
-    double mx = 1.5, my = 1.5;
-    cairo_device_to_user_distance(cr_, &mx, &my);
-    mx = std::fabs(mx), my = std::fabs(my);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
-    bool holds = false;
-    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1) {
-        const cairo_rectangle_t& r = list->rectangles[0];
-        holds = r.x <= x - mx && r.y <= y - my && x + w + mx <= r.x + r.width && y + h + my <= r.y + r.height;
-    }
-    cairo_rectangle_list_destroy(list);
-    return holds;
 }
 
 editor::RectF CairoCanvas::measureText(const std::u16string& text, const editor::Font& font) {

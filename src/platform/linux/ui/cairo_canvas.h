@@ -46,7 +46,6 @@ public:
 private:
     void setSource(const editor::Brush& brush);
     bool fillKeptGradient(const editor::Path& path, const editor::Brush& brush);
-    bool clipHolds(double x, double y, double w, double h);  // user units
     void setPen(const editor::Pen& pen);
     void selectFont(const editor::Font& font);
     cairo_t* cr_;
