@@ -16,7 +16,14 @@ struct MenuItem {
     bool checked = false;
 };
 
-enum class MessageBoxKind { Info, Warning, Error, YesNoCancel };
+// Confirmation: Yes and No, the information icon, top-most; its text is UTF-8 and shown
+// as Unicode (the others widen byte by byte, as every text the editor shows).
+enum class MessageBoxKind { Info, Warning, Error, YesNoCancel, Confirmation };
+
+// The platform's answers messageBox returns (Win32's IDYES and IDNO); 0 when no box
+// could be shown.
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
 
 class EditorHost {
 public:
@@ -38,7 +45,7 @@ public:
     // A modal message box owned by the editor; returns the platform's answer (IDYES...).
     virtual int messageBox(const std::string& text, const std::string& caption, MessageBoxKind kind) = 0;
 
-    // Puts text on the clipboard, widened byte by byte; false when the clipboard refused.
+    // Puts text on the clipboard as plain 8-bit text; false when the clipboard refused.
     virtual bool setClipboardText(const std::string& text) = 0;
 
     // Resizes the editor window to w x h pixels (keeping its position) and re-applies

@@ -5,13 +5,18 @@
 #include "common/identity.h"
 #include "dsp/engine.h"
 #include "editor/editor_api.h"
+#include "feedback/diagnostic_report.h"
+#include "feedback/live_report_environment.h"
+#include "plugin/editor_report_surface.h"
 #include "plugin/effect_records.h"
 #include "plugin/entry_functions.h"
 #include "plugin/model/parameters.h"
 #include "plugin/model/presets.h"
+#include "plugin/model/state_chunk.h"
 #include "shield/crash_vault.h"
 #include "shield/host_shield.h"
 #include "update/update_badge.h"
+#include "update/install_identity.h"
 
 namespace korven {
 
@@ -37,7 +42,7 @@ PluginInstance::PluginInstance(vst::HostCallback callback, editor::EditorWindows
 
     for (int i = 0; i < kNumParams; ++i) params[i].store(kParamDefaults[i], std::memory_order_relaxed);
 
-    KorvenUpdateShield::fillInstallIdentity(updateClient);
+    KorvenUpdateShield::FillInstallIdentity(updateClient);
     updateClient.autoCheck = true;
 
     feedback.productName = kProductName;
@@ -94,7 +99,10 @@ void PluginInstance::paintUpdateBanner(editor::Canvas& c, bool hovered) {
 
 void PluginInstance::updateClicked(editor::EditorHost&) {}
 
-void PluginInstance::feedbackClicked(editor::EditorHost&) {}
+void PluginInstance::feedbackClicked(editor::EditorHost& host) {
+    EditorReportSurface surface(host, editor);
+    feedback::captureDiagnosticReport(surface, feedback, buildStateJson(*this), feedback::liveReportEnvironment());
+}
 
 void PluginInstance::repaintEditor() { platform::invalidateWindow(editor.editorWindow); }
 

@@ -9,6 +9,7 @@
 
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
+#include "feedback/feedback_state.h"
 #include "plugin/model/plugin_model.h"
 #include "shield/shielded_plugin.h"
 #include "update/update_client.h"
@@ -20,10 +21,7 @@ namespace editor {
 class EditorWindows;
 }
 
-struct FeedbackState {
-    std::string productName;
-    std::string productVersion;
-};
+using feedback::FeedbackState;
 
 // Fields after the model's say which thread may touch them, as PluginModel's do.
 struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin {
@@ -62,9 +60,9 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
     bool updateAvailable() const override;
     void paintUpdateBadge(editor::Canvas& c, editor::RectF rect, bool hovered) override;
     void paintUpdateBanner(editor::Canvas& c, bool hovered) override;
-    // The update action and the diagnostic report are not wired in yet: both clicks are
-    // taken and do nothing.
+    // The update action is not wired in yet: its click is taken and does nothing.
     void updateClicked(editor::EditorHost& host) override;
+    // The diagnostic report, made inside the click (the box is modal to the editor).
     void feedbackClicked(editor::EditorHost& host) override;
 
     // ShieldedPlugin (vaultHoldsState and tripped above serve both).

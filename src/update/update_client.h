@@ -44,7 +44,8 @@ public:
     std::mutex lock;
     std::shared_ptr<LifeGuard> lifeGuard = std::make_shared<LifeGuard>();
 
-    KorvenUpdateClient() = default;
+    // autoCheck from [Updates] AutoCheck (default on); nothing consults it yet.
+    KorvenUpdateClient();
     ~KorvenUpdateClient();
     KorvenUpdateClient(const KorvenUpdateClient&) = delete;
     KorvenUpdateClient& operator=(const KorvenUpdateClient&) = delete;
@@ -54,8 +55,5 @@ public:
 
 constexpr const char* kInstalledVersion = korven::kProductVersion;
 constexpr uint32_t kInstalledBuild = korven::kBuildNumber;
-
-// Sets product name, installed version and build under the client's lock.
-void fillInstallIdentity(KorvenUpdateClient& client);
 
 }  // namespace KorvenUpdateShield

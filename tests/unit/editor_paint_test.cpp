@@ -15,6 +15,7 @@
 #include "plugin/model/parameters.h"
 #include "plugin/plugin_instance.h"
 #include "recording_canvas.h"
+#include "update/install_identity.h"
 #include "update/update_badge.h"
 
 namespace korven::editor {
@@ -508,7 +509,7 @@ class Badge : public ::testing::TestWithParam<BadgeCase> {};
 TEST_P(Badge, LooksByState) {
     const BadgeCase c = GetParam();
     KorvenUpdateClient client;
-    fillInstallIdentity(client);
+    FillInstallIdentity(client);
     client.state = c.state;
     korven::editor::RecordingCanvas canvas;
     DrawUpdateBadge(canvas, {1002, 12, 66, 26}, client, c.hovered);

@@ -3,6 +3,8 @@
 // report, and the two clicks the update service and the reporter will take over.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +171,14 @@ TEST(ViewSeams, UpdateAndFeedbackClicksReachTheirHooks) {
         {KorvenUpdateShield::Idle, centre(layout.feedback), 0, 1},
         {KorvenUpdateShield::UpdateAvailable, centre(layout.recover), 0, 0},
     };
+    // The report's files go to a temporary per-user folder (Linux); under Wine to the
+    // test prefix's own.
+    const std::filesystem::path userFolder =
+        std::filesystem::temp_directory_path() / ("korven_view_seams_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+#if !defined(_WIN32)
+    std::filesystem::create_directories(userFolder);
+    setenv("XDG_CONFIG_HOME", userFolder.c_str(), 1);
+#endif
     for (const Case& c : cases) {
         CountingInstance inst;
         FakeEditorHost host;
@@ -178,9 +188,21 @@ TEST(ViewSeams, UpdateAndFeedbackClicksReachTheirHooks) {
         EXPECT_EQ(inst.updateClicks, c.updates) << c.p.x << "," << c.p.y;
         EXPECT_EQ(inst.feedbackClicks, c.feedbacks) << c.p.x << "," << c.p.y;
         EXPECT_EQ(inst.param(kTrans), trans);
-        EXPECT_EQ(host.messages.size(), 0u) << "nothing is shown yet";
-        EXPECT_TRUE(host.clipboard.empty());
+        // The report asks through the host: its summary on the clipboard, one confirmation.
+        const size_t reports = static_cast<size_t>(c.feedbacks);
+        ASSERT_EQ(host.messages.size(), reports);
+        ASSERT_EQ(host.clipboard.size(), reports);
+        if (reports == 1) {
+            EXPECT_EQ(host.messages[0].caption, "Korven Feedback Shield");
+            EXPECT_EQ(host.messages[0].kind, MessageBoxKind::Confirmation);
+            EXPECT_EQ(host.clipboard[0].rfind("### Korven Audio Diagnostic Report (`KorvenTransientShaper_", 0), 0u);
+        }
     }
+#if !defined(_WIN32)
+    unsetenv("XDG_CONFIG_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(userFolder, ignored);
+#endif
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/editor_windows.h"
+#include "platform/clipboard.h"
+#include "platform/confirmation_box.h"
 #include "platform/win32/ui/gdi_surfaces.h"
 #include "shield/fault_injection.h"
 #include "shield/host_shield.h"
@@ -97,29 +99,21 @@ public:
         return chosen;
     }
     int messageBox(const std::string& text, const std::string& caption, editor::MessageBoxKind kind) override {
+        if (kind == editor::MessageBoxKind::Confirmation) {
+            switch (askYesNo(ownerOrActiveWindow(window_), text, caption)) {
+                case YesNoAnswer::Yes: return editor::kAnswerYes;
+                case YesNoAnswer::No: return editor::kAnswerNo;
+                case YesNoAnswer::NotAvailable: return 0;
+            }
+        }
         UINT flags = MB_OK | MB_ICONINFORMATION;
         if (kind == editor::MessageBoxKind::Warning) flags = MB_OK | MB_ICONWARNING;
         if (kind == editor::MessageBoxKind::Error) flags = MB_OK | MB_ICONERROR;
         if (kind == editor::MessageBoxKind::YesNoCancel) flags = MB_YESNOCANCEL | MB_ICONQUESTION;
         return MessageBoxA(window_, text.c_str(), caption.c_str(), flags);
     }
-    bool setClipboardText(const std::string& text) override {
-        if (!OpenClipboard(window_)) return false;
-        EmptyClipboard();
-        bool placed = false;
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        if (memory != nullptr) {
-            if (auto* out = static_cast<wchar_t*>(GlobalLock(memory))) {
-                for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
-                out[text.size()] = L'\0';
-                GlobalUnlock(memory);
-                placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-            }
-            if (!placed) GlobalFree(memory);  // the clipboard owns it only once placed
-        }
-        CloseClipboard();
-        return placed;
-    }
+    // CF_TEXT; Windows offers it as Unicode text too.
+    bool setClipboardText(const std::string& text) override { return copyTextToClipboard(window_, text); }
     void resizeWindow(int width, int height) override {
         if (!IsWindow(window_)) return;
         SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);

@@ -1,0 +1,196 @@
+// libcurl in the manner of WinHTTP: redirects followed (never from HTTPS down to HTTP),
+// no Accept or Expect header of curl's own, a time-out per phase.
+#include <curl/curl.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/http_client.h"
+
+namespace korven::platform {
+namespace {
+
+int64_t nowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+struct Exchange {
+    CURL* curl = nullptr;
+    const HttpRequest* request = nullptr;
+    const HttpHandlers* handlers = nullptr;
+    bool statusSeen = false;
+    bool stoppedByHandler = false;
+    bool bodyDeclined = false;
+    // Idle watch: the send time-out while the body goes out, the receive time-out after.
+    int64_t lastActivity = 0;
+    curl_off_t lastDown = -1;
+    curl_off_t lastUp = -1;
+};
+
+bool takeStatus(Exchange& x) {
+    if (x.statusSeen) return true;
+    x.statusSeen = true;
+    long code = 0;
+    curl_easy_getinfo(x.curl, CURLINFO_RESPONSE_CODE, &code);
+    if (x.handlers->onStatus && !x.handlers->onStatus(static_cast<int>(code))) {
+        x.stoppedByHandler = true;
+        return false;
+    }
+    return true;
+}
+
+size_t onWrite(char* data, size_t, size_t size, void* user) {
+    Exchange& x = *static_cast<Exchange*>(user);
+    if (!takeStatus(x)) return 0;
+    if (!x.handlers->onBody) {
+        x.bodyDeclined = true;  // the body is not wanted: stop at its first byte
+        return 0;
+    }
+    size_t done = 0;
+    while (done < size) {
+        const size_t piece = std::min(size - done, x.request->readChunk > 0 ? x.request->readChunk : size);
+        if (!x.handlers->onBody(data + done, piece)) {
+            x.stoppedByHandler = true;
+            return 0;
+        }
+        done += piece;
+    }
+    return size;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    Exchange& x = *static_cast<Exchange*>(user);
+    const int64_t now = nowMs();
+    if (dlnow != x.lastDown || ulnow != x.lastUp) {
+        x.lastDown = dlnow;
+        x.lastUp = ulnow;
+        x.lastActivity = now;
+        return 0;
+    }
+    long connected = 0;
+    curl_easy_getinfo(x.curl, CURLINFO_CONNECT_TIME_T, &connected);
+    if (connected == 0) return 0;  // still resolving or connecting: the connect time-out rules
+    const bool sending = ulnow < ultotal;
+    const int limit = sending ? x.request->timeouts.sendMs : x.request->timeouts.receiveMs;
+    return now - x.lastActivity > limit ? 1 : 0;
+}
+
+std::once_flag curlStarted;
+
+// scheme://host[:port] of url, or empty when it does not parse.
+std::string origin(const std::string& url) {
+    CURLU* u = curl_url();
+    std::string result;
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        result = std::string(scheme) + "://" + host + ":" + port;
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(u);
+    return result;
+}
+
+bool isHttps(const std::string& url) { return url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8); }
+
+curl_slist* headerList(const HttpRequest& request) {
+    curl_slist* list = nullptr;
+    size_t start = 0;
+    while (start < request.headers.size()) {
+        size_t end = request.headers.find("\r\n", start);
+        if (end == std::string::npos) end = request.headers.size();
+        if (end > start) list = curl_slist_append(list, request.headers.substr(start, end - start).c_str());
+        start = end + 2;
+    }
+    if (request.bypassCache) {
+        list = curl_slist_append(list, "Pragma: no-cache");
+        list = curl_slist_append(list, "Cache-Control: no-cache");
+    }
+    list = curl_slist_append(list, "Accept:");
+    list = curl_slist_append(list, "Expect:");
+    return list;
+}
+
+}  // namespace
+
+HttpResult httpExchange(const HttpRequest& request, const HttpHandlers& handlers) {
+    HttpResult result;
+    if (!isHttps(request.url) && !(request.url.size() >= 7 && curl_strnequal(request.url.c_str(), "http://", 7))) {
+        return result;
+    }
+    std::string url = request.url;
+    if (!request.path.empty()) {
+        url = origin(request.url);
+        if (url.empty()) return result;
+        url += request.path;
+    }
+    std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) return result;
+
+    Exchange x;
+    x.curl = curl;
+    x.request = &request;
+    x.handlers = &handlers;
+    x.lastActivity = nowMs();
+    curl_slist* headers = headerList(request);
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(url) ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(request.timeouts.resolveMs) + request.timeouts.connectMs);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &x);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &x);
+    // The conventional OpenSSL variables choose the trust anchors when they are set.
+    if (const char* caFile = getenv("SSL_CERT_FILE"); caFile != nullptr && caFile[0] != '\0') {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile);
+    }
+    if (const char* caDir = getenv("SSL_CERT_DIR"); caDir != nullptr && caDir[0] != '\0') {
+        curl_easy_setopt(curl, CURLOPT_CAPATH, caDir);
+    }
+    if (request.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    } else if (request.method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (!request.body.empty()) {
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        }
+    }
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_OK) {
+        // An empty body never reached the write callback.
+        result.complete = takeStatus(x);
+    } else if (code == CURLE_WRITE_ERROR && x.bodyDeclined) {
+        result.complete = true;
+    }
+    if (x.stoppedByHandler) result.complete = false;
+    result.status = static_cast<int>(status);  // non-zero once a status line arrived
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+}  // namespace korven::platform

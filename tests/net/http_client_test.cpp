@@ -1,0 +1,239 @@
+// The HTTP service against a real loopback server: what goes out (method, path, headers,
+// body), statuses, bodies, redirects, time-outs and TLS trust.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "net/test_server.h"
+#include "platform/http_client.h"
+
+namespace {
+
+using korven::nettest::RecordedRequest;
+using korven::nettest::TestServer;
+using korven::platform::HttpHandlers;
+using korven::platform::HttpRequest;
+using korven::platform::HttpResult;
+using korven::platform::httpExchange;
+
+struct Answer {
+    HttpResult result;
+    std::string body;
+    int statusSeen = 0;
+    int pieces = 0;
+    size_t largestPiece = 0;
+};
+
+Answer fetch(const HttpRequest& request) {
+    Answer a;
+    HttpHandlers handlers;
+    handlers.onStatus = [&](int status) {
+        a.statusSeen = status;
+        return status == 200;
+    };
+    handlers.onBody = [&](const char* data, size_t size) {
+        a.body.append(data, size);
+        ++a.pieces;
+        a.largestPiece = std::max(a.largestPiece, size);
+        return true;
+    };
+    a.result = httpExchange(request, handlers);
+    return a;
+}
+
+HttpRequest get(const std::string& url) {
+    HttpRequest r;
+    r.url = url;
+    return r;
+}
+
+TEST(HttpExchange, GetsAFileWithTheProductUserAgent) {
+    TestServer& server = TestServer::get();
+    server.putFile("get/plain.txt", "hello manifest");
+    const Answer a = fetch(get(server.url("http", "/files/get/plain.txt?t=17")));
+    EXPECT_EQ(a.result.status, 200);
+    EXPECT_TRUE(a.result.complete);
+    EXPECT_EQ(a.body, "hello manifest");
+    const auto requests = server.requests("/files/get/");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/files/get/plain.txt?t=17");
+    EXPECT_EQ(requests[0].header("User-Agent"), "KorvenAudioSuite/1.0");
+    EXPECT_EQ(requests[0].headerCount("Accept"), 0);  // no accept types
+    EXPECT_EQ(requests[0].headerCount("Pragma"), 0);
+    EXPECT_EQ(requests[0].headerCount("Cache-Control"), 0);
+}
+
+TEST(HttpExchange, BypassingCachesAsksForNoCache) {
+    TestServer& server = TestServer::get();
+    server.putFile("fresh/m.json", "{}");
+    HttpRequest r = get(server.url("http", "/files/fresh/m.json"));
+    r.bypassCache = true;
+    EXPECT_EQ(fetch(r).result.status, 200);
+    const auto requests = server.requests("/files/fresh/");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("Pragma"), "no-cache");
+}
+
+TEST(HttpExchange, StatusesOtherThan200AreNotRead) {
+    TestServer& server = TestServer::get();
+    for (int status : {404, 500, 204, 403}) {
+        const Answer a = fetch(get(server.url("http", "/status/" + std::to_string(status) + "/x")));
+        EXPECT_EQ(a.result.status, status);
+        EXPECT_EQ(a.statusSeen, status);
+        EXPECT_FALSE(a.result.complete);
+        EXPECT_EQ(a.body, "") << status;
+    }
+}
+
+TEST(HttpExchange, EmptyAndLargeBodies) {
+    TestServer& server = TestServer::get();
+    const Answer empty = fetch(get(server.url("http", "/empty/x")));
+    EXPECT_EQ(empty.result.status, 200);
+    EXPECT_EQ(empty.statusSeen, 200);
+    EXPECT_TRUE(empty.result.complete);
+    EXPECT_EQ(empty.body, "");
+
+    HttpRequest big = get(server.url("http", "/size/300000/x"));
+    big.readChunk = 65536;
+    const Answer a = fetch(big);
+    EXPECT_TRUE(a.result.complete);
+    ASSERT_EQ(a.body.size(), 300000u);
+    EXPECT_EQ(a.body.substr(299990), "0123456789");
+    EXPECT_LE(a.largestPiece, 65536u);
+    EXPECT_GE(a.pieces, 5);
+}
+
+TEST(HttpExchange, ABodyHandlerCanStopTheTransfer) {
+    TestServer& server = TestServer::get();
+    size_t seen = 0;
+    HttpHandlers handlers;
+    handlers.onBody = [&](const char*, size_t size) {
+        seen += size;
+        return seen < 10000;
+    };
+    const HttpResult r = httpExchange(get(server.url("http", "/size/2000000/x")), handlers);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_FALSE(r.complete);
+    EXPECT_LT(seen, 2000000u);
+}
+
+TEST(HttpExchange, RedirectsAreFollowed) {
+    TestServer& server = TestServer::get();
+    server.putFile("moved/target.txt", "arrived");
+    for (const char* code : {"301", "302", "307"}) {
+        const Answer a = fetch(get(server.url("http", std::string("/redirect/") + code + "/files/moved/target.txt?t=5")));
+        EXPECT_EQ(a.result.status, 200) << code;
+        EXPECT_EQ(a.body, "arrived") << code;
+    }
+    const auto requests = server.requests("/files/moved/");
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path, "/files/moved/target.txt?t=5");
+}
+
+TEST(HttpExchange, AServerThatNeverAnswersEndsWithinTheTimeOuts) {
+    TestServer& server = TestServer::get();
+    HttpRequest r = get(server.url("http", "/hang/x"));
+    r.timeouts = {1000, 1000, 1000, 1000};
+    const auto start = std::chrono::steady_clock::now();
+    const Answer a = fetch(r);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(a.result.status, 0);
+    EXPECT_FALSE(a.result.complete);
+    EXPECT_EQ(a.statusSeen, 0);
+    // Bounded by the time-outs (with room for a busy machine), far below the server's 120 s.
+    EXPECT_LT(seconds, 15.0);
+    EXPECT_EQ(server.requests("/hang/").size(), 1u);
+}
+
+TEST(HttpExchange, ACutTransferIsIncomplete) {
+    TestServer& server = TestServer::get();
+    server.putFile("cut/whole.bin", std::string(40000, 'k'));
+    HttpRequest r = get(server.url("http", "/cut/cut/whole.bin"));
+    r.timeouts = {2000, 2000, 2000, 2000};
+    const Answer a = fetch(r);
+    EXPECT_EQ(a.result.status, 200);
+    EXPECT_LE(a.body.size(), 20000u);
+    EXPECT_EQ(a.body, std::string(a.body.size(), 'k'));
+}
+
+TEST(HttpExchange, HttpsWithATrustedCertificate) {
+    TestServer& server = TestServer::get();
+    server.putFile("tls/ok.txt", "secret-free");
+    const Answer a = fetch(get(server.url("https", "/files/tls/ok.txt")));
+    EXPECT_EQ(a.result.status, 200);
+    EXPECT_EQ(a.body, "secret-free");
+    const auto requests = server.requests("/files/tls/");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].listener, "https");
+}
+
+TEST(HttpExchange, ACertificateFromAStrangerIsRefused) {
+    TestServer& server = TestServer::get();
+    server.putFile("stranger/x.txt", "must not arrive");
+    const Answer a = fetch(get(server.url("stranger", "/files/stranger/x.txt")));
+    EXPECT_EQ(a.result.status, 0);
+    EXPECT_EQ(a.body, "");
+    EXPECT_TRUE(server.requests("/files/stranger/").empty());
+}
+
+TEST(HttpExchange, PlainHttpToATlsPortGetsNoAnswer) {
+    TestServer& server = TestServer::get();
+    HttpRequest r = get("http://127.0.0.1:" + std::to_string(server.port("https")) + "/files/x");
+    r.timeouts = {1000, 1000, 1000, 1000};
+    EXPECT_EQ(fetch(r).result.status, 0);
+}
+
+TEST(HttpExchange, UnusableUrlsFail) {
+    for (const char* url : {"", "not a url", "ftp://127.0.0.1/x", "file:///etc/passwd", "http://"}) {
+        const Answer a = fetch(get(url));
+        EXPECT_EQ(a.result.status, 0) << url;
+        EXPECT_FALSE(a.result.complete) << url;
+    }
+}
+
+// The feedback post: only the scheme, host and port of the base are used with its own
+// path; fixed header text; the answer is not read.
+TEST(HttpExchange, PostToAPathOnTheBaseUrlsHost) {
+    TestServer& server = TestServer::get();
+    HttpRequest r;
+    r.method = "POST";
+    r.url = server.url("https", "/relay/base/path?key=1#frag");
+    r.path = "/v1/feedback";
+    r.headers = "Content-Type: application/json\r\nX-Korven-Client: KorvenAudioSuite\r\n";
+    r.body = std::string("{\"id\":\"r1\",\"message\":\"") + std::string(1500, 'm') + "\"}";
+    r.timeouts = {3000, 3000, 4000, 4000};
+    const HttpResult result = httpExchange(r);  // no handlers: the answer is not read
+    EXPECT_EQ(result.status, 200);
+    EXPECT_TRUE(result.complete);
+    const auto requests = server.requests("/v1/feedback");
+    ASSERT_EQ(requests.size(), 1u);
+    const RecordedRequest& q = requests[0];
+    EXPECT_EQ(q.listener, "https");
+    EXPECT_EQ(q.method, "POST");
+    EXPECT_EQ(q.path, "/v1/feedback");
+    EXPECT_EQ(q.body, r.body);
+    EXPECT_EQ(q.header("Content-Type"), "application/json");
+    EXPECT_EQ(q.header("X-Korven-Client"), "KorvenAudioSuite");
+    EXPECT_EQ(q.header("User-Agent"), "KorvenAudioSuite/1.0");
+    EXPECT_EQ(q.header("Content-Length"), std::to_string(r.body.size()));
+    EXPECT_EQ(q.headerCount("Expect"), 0);
+    EXPECT_TRUE(server.requests("/relay/").empty());
+}
+
+TEST(HttpExchange, PathReplacementTakesThePortFromTheBase) {
+    TestServer& server = TestServer::get();
+    // Port 1 on the loopback address refuses at once: proves the port came from the base.
+    HttpRequest r;
+    r.method = "POST";
+    r.url = "http://127.0.0.1:1/anything";
+    r.path = "/v1/feedback";
+    r.timeouts = {1000, 1000, 1000, 1000};
+    EXPECT_EQ(httpExchange(r).status, 0);
+    r.url = server.url("http", "");  // no path at all
+    EXPECT_EQ(httpExchange(r).status, 200);
+    EXPECT_EQ(server.requests("/v1/feedback").back().listener, "http");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// What the update service's tests share: a temporary folder of their own, file helpers,
+// and the real per-user data folder of the running target.
+#pragma once
+
+#include <string>
+
+namespace korven::updatetest {
+
+// A fresh, empty folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const;  // path + separator + name
+
+private:
+    std::string path_;
+};
+
+void writeBytes(const std::string& path, const std::string& bytes);
+std::string readBytes(const std::string& path);  // empty when missing
+bool fileExists(const std::string& path);
+void removePath(const std::string& path);  // file or whole folder; missing is fine
+
+// The per-user data folder (application-data folder + "KorvenAudio") as the code under
+// test finds it. Linux: a fresh temporary folder made this process's XDG_CONFIG_HOME.
+// Windows: the prefix's own roaming folder (it cannot be moved per process); the files
+// the tests write there are put back as they were. CTest runs such tests under one
+// resource lock.
+class UserDataFolder {
+public:
+    UserDataFolder();
+    ~UserDataFolder();
+    UserDataFolder(const UserDataFolder&) = delete;
+    UserDataFolder& operator=(const UserDataFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const;
+
+    // Leaves the process without any application-data folder (Linux only; false on Windows).
+    bool hideAppDataFolder();
+
+private:
+    TempFolder temp_;
+    std::string path_;
+    std::string saved_[3];
+    bool had_[3] = {};
+    std::string home_;
+};
+
+}  // namespace korven::updatetest
