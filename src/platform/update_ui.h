@@ -4,15 +4,14 @@
 // fall-back answers Cancel, so a click checks and changes the badge, nothing more.
 #pragma once
 
-#include <memory>
-
 #include "platform/native_window.h"
 #include "update/update_client.h"
 #include "update/update_control.h"
 
 namespace korven::platform {
 
-std::unique_ptr<KorvenUpdateShield::UpdateUi> makeUpdateUi(NativeWindow editorWindow);
+// The target's update windows; one object serves every instance.
+KorvenUpdateShield::UpdateUi& nativeUpdateUi();
 
 // Opens the panel centred on owner, runs its loop until it answers and returns 6, 7 or
 // 2; -1 when the window cannot be created.

@@ -23,8 +23,9 @@ std::string fallbackBoxText(const std::string& productName, const std::string& i
            "\n\n[YES] Launch KorvenUpdater (All 15 Plugins)\n[NO] Open Release Portal\n[CANCEL] Close";
 }
 
-void OpenUpdateControl(KorvenUpdateClient& client, UpdateUi& ui, const UpdateActions& actions) {
-    const korven::platform::NativeWindow owner = ui.owner();
+void OpenUpdateControl(KorvenUpdateClient& client, korven::platform::NativeWindow editorWindow, UpdateUi& ui,
+                       const UpdateActions& actions) {
+    const korven::platform::NativeWindow owner = ui.owner(editorWindow);
     const std::shared_ptr<KorvenUpdateClient::LifeGuard> guard = client.lifeGuard;
     bool alive = false;
     {

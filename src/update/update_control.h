@@ -16,7 +16,7 @@ class UpdateUi {
 public:
     virtual ~UpdateUi() = default;
     // The editor's window; else the thread's active window; else the foreground window.
-    virtual korven::platform::NativeWindow owner() = 0;
+    virtual korven::platform::NativeWindow owner(korven::platform::NativeWindow editorWindow) = 0;
     // The modal panel's answer (6, 7 or 2); -1 when its window cannot be created.
     virtual int showPanel(korven::platform::NativeWindow owner, const UpdateStatus& status, UpdateState state) = 0;
     // A topmost information box with Yes, No and Cancel: 6, 7 or 2.
@@ -41,6 +41,7 @@ std::string fallbackBoxText(const std::string& productName, const std::string& i
 // Runs to completion on the editor's thread. Every value it needs after the panel is
 // copied before the panel opens; when the client is torn down while the panel is open,
 // nothing more happens once it closes.
-void OpenUpdateControl(KorvenUpdateClient& client, UpdateUi& ui, const UpdateActions& actions = UpdateActions::standard());
+void OpenUpdateControl(KorvenUpdateClient& client, korven::platform::NativeWindow editorWindow, UpdateUi& ui,
+                       const UpdateActions& actions = UpdateActions::standard());
 
 }  // namespace KorvenUpdateShield

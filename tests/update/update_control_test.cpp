@@ -31,7 +31,7 @@ struct RecordingUi : UpdateUi {
     std::string boxText, boxCaption;
     std::function<void()> whilePanelOpen;
 
-    NativeWindow owner() override { return kEditor; }
+    NativeWindow owner(NativeWindow editorWindow) override { return editorWindow; }
     int showPanel(NativeWindow owner, const UpdateStatus& status, UpdateState state) override {
         calls.push_back(owner == kEditor ? "panel" : "panel?");
         shownStatus = status;
@@ -87,7 +87,7 @@ TEST_F(UpdateControl, ChecksThenShowsTheFreshResultThenActs) {
         calls.clear();
         client->state = Idle;
         ui.panelAnswer = c.answer;
-        OpenUpdateControl(*client, ui, actions);
+        OpenUpdateControl(*client, kEditor, ui, actions);
         std::vector<std::string> expected{"check KorvenTransientShaper 20261121", "panel"};
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(calls, expected) << c.answer;
@@ -102,7 +102,7 @@ TEST_F(UpdateControl, AMessageBoxWhenThePanelCannotBeMade) {
     for (int answer : {6, 7, 2}) {
         calls.clear();
         ui.boxAnswer = answer;
-        OpenUpdateControl(*client, ui, actions);
+        OpenUpdateControl(*client, kEditor, ui, actions);
         ASSERT_GE(calls.size(), 3u);
         EXPECT_EQ(calls[2], "box");
         EXPECT_EQ(calls.size(), answer == 2 ? 3u : 4u);
@@ -117,14 +117,14 @@ TEST_F(UpdateControl, AClientTornDownWhileThePanelIsOpenGetsNothingMore) {
     ui.panelAnswer = 6;
     ui.whilePanelOpen = [this] { client.reset(); };  // the host closes the instance meanwhile
     KorvenUpdateClient* raw = client.get();
-    OpenUpdateControl(*raw, ui, actions);
+    OpenUpdateControl(*raw, kEditor, ui, actions);
     EXPECT_EQ(calls, (std::vector<std::string>{"check KorvenTransientShaper 20261121", "panel"}));
 }
 
 TEST_F(UpdateControl, AGoneClientSkipsTheCheckButStillShowsThePanel) {
     client->lifeGuard->alive = false;
     ui.panelAnswer = 6;
-    OpenUpdateControl(*client, ui, actions);
+    OpenUpdateControl(*client, kEditor, ui, actions);
     EXPECT_EQ(calls, (std::vector<std::string>{"panel"}));
     EXPECT_EQ(ui.shownState, Idle);
     client->lifeGuard->alive = true;

@@ -13,6 +13,7 @@
 
 #include "editor/png_writer.h"
 #include "platform/update_ui.h"
+#include "update/update_control.h"
 #include "update/update_panel.h"
 
 namespace {
@@ -212,6 +213,50 @@ TEST(UpdatePanelWindow, APressBetweenButtonsOrAnotherKeyDoesNothing) {
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(answer, 6);
+}
+
+// The fall-back when no panel can be made: a Yes/No/Cancel box with its texts.
+TEST(UpdatePanelWindow, TheFallBackBoxAsksAndAnswers) {
+    const std::string text = fallbackBoxText("KorvenTransientShaper", "3.0.0");
+    struct Seen {
+        std::string caption, body;
+    };
+    for (const auto& [command, answer] : {std::pair{IDYES, 6}, std::pair{IDNO, 7}, std::pair{IDCANCEL, 2}}) {
+        Seen seen;
+        static Seen* current = nullptr;
+        static WPARAM reply = 0;
+        current = &seen;
+        reply = static_cast<WPARAM>(command);
+        gTicks = 0;
+        gTimer = SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR, DWORD) {
+            HWND box = FindWindowW(L"#32770", nullptr);
+            if ((box == nullptr || !IsWindowVisible(box)) && ++gTicks < 100) return;
+            KillTimer(nullptr, gTimer);
+            if (box == nullptr) return;
+            char buffer[1024] = {};
+            GetWindowTextA(box, buffer, sizeof buffer);
+            current->caption = buffer;
+            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+            current->body = buffer;
+            PostMessageW(box, WM_COMMAND, reply, 0);
+        });
+        const int got = korven::platform::nativeUpdateUi().askYesNoCancel(nullptr, text, kFallbackCaption);
+        EXPECT_EQ(got, answer);
+        EXPECT_EQ(seen.caption, "Korven Audio Suite - Auto-Updater");
+        std::string body = seen.body;
+        for (size_t at; (at = body.find("\r\n")) != std::string::npos;) body.replace(at, 2, "\n");
+        EXPECT_EQ(body, text);
+        // MB_TOPMOST is passed, but Wine makes only system-modal boxes topmost, so the
+        // flag cannot be seen here.
+    }
+}
+
+TEST(UpdatePanelWindow, TheOwnerIsTheEditorElseTheActiveOrForegroundWindow) {
+    auto& ui = korven::platform::nativeUpdateUi();
+    const auto editor = reinterpret_cast<korven::platform::NativeWindow>(GetDesktopWindow());
+    EXPECT_EQ(ui.owner(editor), editor);
+    HWND active = GetActiveWindow();
+    EXPECT_EQ(ui.owner(nullptr), active != nullptr ? active : GetForegroundWindow());
 }
 
 // Runs this program again after the prefix's DPI is set, since Wine reads it at start.

@@ -6,8 +6,7 @@ namespace {
 
 class LinuxUpdateUi : public KorvenUpdateShield::UpdateUi {
 public:
-    explicit LinuxUpdateUi(NativeWindow editor) : editor_(editor) {}
-    NativeWindow owner() override { return editor_; }
+    NativeWindow owner(NativeWindow editorWindow) override { return editorWindow; }
     int showPanel(NativeWindow owner, const KorvenUpdateShield::UpdateStatus& status,
                   KorvenUpdateShield::UpdateState state) override {
         return ShowUpdatePanel(owner, status, state);
@@ -15,15 +14,13 @@ public:
     int askYesNoCancel(NativeWindow, const std::string&, const std::string&) override {
         return KorvenUpdateShield::kAnswerClosed;
     }
-
-private:
-    NativeWindow editor_;
 };
 
 }  // namespace
 
-std::unique_ptr<KorvenUpdateShield::UpdateUi> makeUpdateUi(NativeWindow editorWindow) {
-    return std::make_unique<LinuxUpdateUi>(editorWindow);
+KorvenUpdateShield::UpdateUi& nativeUpdateUi() {
+    static LinuxUpdateUi ui;
+    return ui;
 }
 
 int ShowUpdatePanel(NativeWindow, const KorvenUpdateShield::UpdateStatus&, KorvenUpdateShield::UpdateState) {

@@ -161,10 +161,8 @@ LRESULT CALLBACK UpdatePanelWndProc(HWND window, UINT message, WPARAM wParam, LP
 
 class Win32UpdateUi : public UpdateUi {
 public:
-    explicit Win32UpdateUi(HWND editor) : editor_(editor) {}
-
-    NativeWindow owner() override {
-        if (editor_ != nullptr) return editor_;
+    NativeWindow owner(NativeWindow editorWindow) override {
+        if (editorWindow != nullptr) return editorWindow;
         HWND active = GetActiveWindow();
         return active != nullptr ? active : GetForegroundWindow();
     }
@@ -177,15 +175,13 @@ public:
         return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(),
                            MB_YESNOCANCEL | MB_ICONINFORMATION | MB_TOPMOST);
     }
-
-private:
-    HWND editor_;
 };
 
 }  // namespace
 
-std::unique_ptr<UpdateUi> makeUpdateUi(NativeWindow editorWindow) {
-    return std::make_unique<Win32UpdateUi>(static_cast<HWND>(editorWindow));
+UpdateUi& nativeUpdateUi() {
+    static Win32UpdateUi ui;
+    return ui;
 }
 
 int ShowUpdatePanel(NativeWindow ownerWindow, const UpdateStatus& status, UpdateState state) {
