@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace korven::platform {
 
@@ -15,12 +16,27 @@ struct SignatureTrust {
     std::string publicKeyHex;
 };
 
+// Closes a handle the target's signature check opened (CloseHandle, close).
+void closeProgramHandle(intptr_t handle);
+
 class VerifiedProgram {
 public:
+    static constexpr intptr_t kNoHandle = -1;
+
     VerifiedProgram() = default;
-    ~VerifiedProgram();
-    VerifiedProgram(VerifiedProgram&& other) noexcept;
-    VerifiedProgram& operator=(VerifiedProgram&& other) noexcept;
+    ~VerifiedProgram() { reset(); }
+    VerifiedProgram(VerifiedProgram&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
+        other.handle_ = kNoHandle;
+    }
+    VerifiedProgram& operator=(VerifiedProgram&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle_ = other.handle_;
+            path_ = std::move(other.path_);
+            other.handle_ = kNoHandle;
+        }
+        return *this;
+    }
     VerifiedProgram(const VerifiedProgram&) = delete;
     VerifiedProgram& operator=(const VerifiedProgram&) = delete;
 
@@ -28,10 +44,16 @@ public:
     const std::string& path() const { return path_; }
     intptr_t handle() const { return handle_; }  // Windows HANDLE, Linux descriptor
 
-    void reset();
-    void adopt(intptr_t handle, const std::string& path);
-
-    static constexpr intptr_t kNoHandle = -1;
+    void reset() {
+        if (handle_ != kNoHandle) closeProgramHandle(handle_);
+        handle_ = kNoHandle;
+        path_.clear();
+    }
+    void adopt(intptr_t handle, const std::string& path) {
+        reset();
+        handle_ = handle;
+        path_ = path;
+    }
 
 private:
     intptr_t handle_ = kNoHandle;
