@@ -1,93 +1,113 @@
-# Every subsystem folder appends its sources to KORVEN_SOURCES (and objects built by
-# other compilers to KORVEN_EXTRA_OBJECTS); from that one list we build the shipped
-# plug-in, any test variant of it, and the static library the unit tests link.
+# Every source folder is one layer and one library. A folder's CMakeLists.txt names its
+# sources and the layers it may use with korven_layer(); the libraries are then made by
+# korven_add_core(), once per build variant (the shipped plug-in, the fault-injection
+# test build), each linked only to the layers its folder names. Which folder may include
+# which is checked by tests/layers/check_layers.py, at build time and as a test.
 
-function(korven_add_sources)
-  foreach(source ${ARGN})
+# korven_layer(<name> [SOURCES ...] [USES <layers>...] [SYSTEM_LIBRARIES ...]
+#              [OBJECTS <objects built elsewhere>...] [OBJECT_TARGET <target building them>])
+# A layer without compiled sources becomes an interface library (headers only).
+function(korven_layer name)
+  cmake_parse_arguments(ARG "" "OBJECT_TARGET" "SOURCES;USES;SYSTEM_LIBRARIES;OBJECTS" ${ARGN})
+  set(sources)
+  foreach(source ${ARG_SOURCES})
     get_filename_component(path ${source} ABSOLUTE)
-    set_property(GLOBAL APPEND PROPERTY KORVEN_SOURCES ${path})
+    list(APPEND sources ${path})
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY KORVEN_LAYERS ${name})
+  set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_SOURCES ${sources})
+  set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_USES ${ARG_USES})
+  set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_SYSTEM ${ARG_SYSTEM_LIBRARIES})
+  set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_OBJECTS ${ARG_OBJECTS})
+  set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_OBJECT_TARGET ${ARG_OBJECT_TARGET})
 endfunction()
 
-# Sources of the loadable module only (the exported entry point).
+# Sources of the loadable module only (the exported entry point), so that test programs
+# keep their own main.
 function(korven_add_module_sources)
-  foreach(source ${ARGN})
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  foreach(source ${ARG_UNPARSED_ARGUMENTS})
     get_filename_component(path ${source} ABSOLUTE)
     set_property(GLOBAL APPEND PROPERTY KORVEN_MODULE_SOURCES ${path})
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY KORVEN_MODULE_USES ${ARG_USES})
 endfunction()
 
-# korven_add_extra_objects(<objects...> [TARGET <custom target that builds them>]): the
-# target is made a dependency of everything that links the objects.
-function(korven_add_extra_objects)
-  cmake_parse_arguments(ARG "" "TARGET" "" ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY KORVEN_EXTRA_OBJECTS ${ARG_UNPARSED_ARGUMENTS})
-  if(ARG_TARGET)
-    set_property(GLOBAL APPEND PROPERTY KORVEN_EXTRA_OBJECT_TARGETS ${ARG_TARGET})
-  endif()
+function(korven_has_compiled_sources out)
+  set(found FALSE)
+  foreach(source ${ARGN})
+    if(source MATCHES "\\.(c|cpp)$")
+      set(found TRUE)
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-function(korven_depend_on_extra_objects target)
-  get_property(extra_targets GLOBAL PROPERTY KORVEN_EXTRA_OBJECT_TARGETS)
-  if(extra_targets)
-    add_dependencies(${target} ${extra_targets})
-  endif()
-endfunction()
-
-# Libraries a subsystem's platform code needs, e.g. korven_add_platform_libraries(cairo).
-function(korven_add_platform_libraries)
-  set_property(GLOBAL APPEND PROPERTY KORVEN_PLATFORM_LIBRARIES ${ARGN})
-endfunction()
-
-# Platform libraries the plug-in links on each target.
-function(korven_link_platform target)
-  get_property(libraries GLOBAL PROPERTY KORVEN_PLATFORM_LIBRARIES)
-  if(WIN32)
-    target_link_libraries(${target} PUBLIC ${libraries} user32 gdi32 gdiplus winhttp shell32 ole32 advapi32 wintrust crypt32 msimg32)
-  else()
-    target_link_libraries(${target} PUBLIC ${libraries} pthread)
-  endif()
-endfunction()
-
-# korven_add_core(<name> [DEFINITIONS defs...]): object library plus a static library of it.
+# korven_add_core(<name> [DEFINITIONS defs...]): one library per layer for this variant,
+# named korven_<layer><suffix> (suffix: what follows "korven_core" in name), and <name>,
+# an interface library of them all for the tests.
 function(korven_add_core name)
   cmake_parse_arguments(ARG "" "" "DEFINITIONS" ${ARGN})
-  get_property(sources GLOBAL PROPERTY KORVEN_SOURCES)
-  add_library(${name}_objects OBJECT ${sources})
-  target_include_directories(${name}_objects PUBLIC ${KORVEN_SOURCE_ROOT})
-  target_compile_definitions(${name}_objects PUBLIC ${ARG_DEFINITIONS})
-  if(NOT WIN32)
-    target_compile_options(${name}_objects PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
-  endif()
-  get_property(extra GLOBAL PROPERTY KORVEN_EXTRA_OBJECTS)
-  add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects> ${extra})
-  korven_depend_on_extra_objects(${name})
-  target_include_directories(${name} PUBLIC ${KORVEN_SOURCE_ROOT})
-  target_compile_definitions(${name} PUBLIC ${ARG_DEFINITIONS})
-  korven_link_platform(${name})
+  string(REPLACE "korven_core" "" suffix ${name})
+  get_property(layers GLOBAL PROPERTY KORVEN_LAYERS)
+  foreach(layer ${layers})
+    set(target korven_${layer}${suffix})
+    get_property(sources GLOBAL PROPERTY KORVEN_LAYER_${layer}_SOURCES)
+    get_property(uses GLOBAL PROPERTY KORVEN_LAYER_${layer}_USES)
+    get_property(system GLOBAL PROPERTY KORVEN_LAYER_${layer}_SYSTEM)
+    get_property(objects GLOBAL PROPERTY KORVEN_LAYER_${layer}_OBJECTS)
+    get_property(object_target GLOBAL PROPERTY KORVEN_LAYER_${layer}_OBJECT_TARGET)
+    set(links)
+    foreach(used ${uses})
+      list(APPEND links korven_${used}${suffix})
+    endforeach()
+    korven_has_compiled_sources(compiled ${sources})
+    if(compiled OR objects)
+      add_library(${target} STATIC ${sources} ${objects})
+      target_include_directories(${target} PUBLIC ${KORVEN_SOURCE_ROOT} ${KORVEN_GENERATED_ROOT})
+      target_compile_definitions(${target} PUBLIC ${ARG_DEFINITIONS})
+      target_link_libraries(${target} PUBLIC ${links} ${system})
+      if(NOT WIN32)
+        target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+      endif()
+      if(object_target)
+        add_dependencies(${target} ${object_target})
+      endif()
+      add_dependencies(${target} korven_layer_check)
+    else()
+      add_library(${target} INTERFACE)
+      target_include_directories(${target} INTERFACE ${KORVEN_SOURCE_ROOT} ${KORVEN_GENERATED_ROOT})
+      target_compile_definitions(${target} INTERFACE ${ARG_DEFINITIONS})
+      target_link_libraries(${target} INTERFACE ${links} ${system})
+    endif()
+  endforeach()
+  add_library(${name} INTERFACE)
+  foreach(layer ${layers})
+    target_link_libraries(${name} INTERFACE korven_${layer}${suffix})
+  endforeach()
 endfunction()
 
-# korven_add_plugin(<output name> <core>): the loadable module hosts open.
+# korven_add_plugin(<output name> <core>): the loadable module hosts open, made of the
+# entry point and the layers it uses in <core>'s variant.
 function(korven_add_plugin name core)
-  get_property(extra GLOBAL PROPERTY KORVEN_EXTRA_OBJECTS)
+  string(REPLACE "korven_core" "" suffix ${core})
   get_property(module_sources GLOBAL PROPERTY KORVEN_MODULE_SOURCES)
-  add_library(${name} MODULE ${module_sources} $<TARGET_OBJECTS:${core}_objects> ${extra})
-  korven_depend_on_extra_objects(${name})
-  target_include_directories(${name} PRIVATE ${KORVEN_SOURCE_ROOT})
-  get_target_property(defs ${core}_objects INTERFACE_COMPILE_DEFINITIONS)
-  if(defs)
-    target_compile_definitions(${name} PRIVATE ${defs})
-  endif()
+  get_property(module_uses GLOBAL PROPERTY KORVEN_MODULE_USES)
+  add_library(${name} MODULE ${module_sources})
+  foreach(used ${module_uses})
+    target_link_libraries(${name} PRIVATE korven_${used}${suffix})
+  endforeach()
   if(NOT WIN32)
     target_compile_options(${name} PRIVATE -fvisibility=hidden)
   endif()
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  korven_link_platform(${name})
   if(WIN32)
     target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   else()
-    target_link_options(${name} PRIVATE -Wl,-z,nodelete -Wl,-z,defs
-      -Wl,--version-script=${KORVEN_SOURCE_ROOT}/plugin/exports.map)
+    # -z now: every symbol is bound at load, so no first call into the plug-in needs the
+    # lazy binder's stack (a host thread may arrive with almost none left).
+    target_link_options(${name} PRIVATE -Wl,-z,nodelete -Wl,-z,now -Wl,-z,defs
+      -Wl,--version-script=${KORVEN_SOURCE_ROOT}/plugin/module/exports.map)
   endif()
 endfunction()

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
+#include "common/parameter_ids.h"
 #include "dsp/engine_state.h"
-#include "plugin/parameter_ids.h"
 
 namespace korven::dsp {
 

@@ -3,20 +3,23 @@
 
 #include "platform/native_window.h"
 
-namespace korven {
-struct PluginInstance;
-}
-
 namespace korven::editor {
 
-// Creates the editor window inside parent; false when one exists or creation failed.
-bool openEditor(PluginInstance& inst, platform::NativeWindow parent);
-void closeEditor(PluginInstance& inst);
+class EditorPort;
+class EditorWindows;
+
+// Creates the editor window inside parent; false when one exists, there are no native
+// windows or creation failed.
+bool openEditor(EditorPort& plugin, EditorWindows* windows, platform::NativeWindow parent);
+void closeEditor(EditorPort& plugin, EditorWindows* windows);
+
+// effEditIdle: hands the host's idle call to the native window.
+void idleEditor(EditorPort& plugin, EditorWindows* windows);
 
 // Instance destruction: closes the editor and shuts its drawing library down.
-void releaseEditorGraphics(PluginInstance& inst);
+void releaseEditorGraphics(EditorPort& plugin, EditorWindows* windows);
 
 // effEditKeyDown's key handler (host virtual keys); returns a KeyResult.
-int valueEntryHostKey(PluginInstance& inst, int character, int hostKey);
+int valueEntryHostKey(EditorPort& plugin, int character, int hostKey);
 
 }  // namespace korven::editor

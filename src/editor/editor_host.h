@@ -38,6 +38,9 @@ public:
     // A modal message box owned by the editor; returns the platform's answer (IDYES...).
     virtual int messageBox(const std::string& text, const std::string& caption, MessageBoxKind kind) = 0;
 
+    // Puts text on the clipboard, widened byte by byte; false when the clipboard refused.
+    virtual bool setClipboardText(const std::string& text) = 0;
+
     // Resizes the editor window to w x h pixels (keeping its position) and re-applies
     // the rounded region. The host frame is asked separately, through the host callback.
     virtual void resizeWindow(int width, int height) = 0;

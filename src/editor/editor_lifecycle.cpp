@@ -1,25 +1,29 @@
 #include "editor/editor_api.h"
-#include "platform/editor_window.h"
-#include "plugin/plugin_instance.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "editor/editor_windows.h"
 
 namespace korven::editor {
 
-bool openEditor(PluginInstance& inst, platform::NativeWindow parent) {
-    if (inst.editor.editorWindow != nullptr) return false;
-    return platform::createEditorWindow(inst, parent);
+bool openEditor(EditorPort& plugin, EditorWindows* windows, platform::NativeWindow parent) {
+    if (plugin.editorState().editorWindow != nullptr || windows == nullptr) return false;
+    return windows->create(plugin, parent);
 }
 
-void closeEditor(PluginInstance& inst) {
-    platform::destroyEditorWindow(inst);
-    inst.editor.editorWindow = nullptr;
-    inst.editor.knobFaceCache.clear();
-    inst.editor.frameBuffer.reset();
-    inst.editor.staticLayer.reset();
+void closeEditor(EditorPort& plugin, EditorWindows* windows) {
+    if (windows != nullptr) windows->destroy(plugin);
+    plugin.editorState().editorWindow = nullptr;
+    releaseEditorSurfaces(plugin.editorState());
 }
 
-void releaseEditorGraphics(PluginInstance& inst) {
-    closeEditor(inst);
-    platform::shutdownEditorGraphics(inst);
+void idleEditor(EditorPort& plugin, EditorWindows* windows) {
+    if (windows != nullptr && plugin.editorState().editorWindow != nullptr) windows->idle(plugin);
+}
+
+void releaseEditorGraphics(EditorPort& plugin, EditorWindows* windows) {
+    closeEditor(plugin, windows);
+    if (windows != nullptr) windows->shutdownGraphics(plugin);
 }
 
 }  // namespace korven::editor

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "draw/surfaces.h"
 #include "editor/layout.h"
-#include "editor/surfaces.h"
 #include "editor/value_entry.h"
 #include "platform/native_window.h"
 #include "vst/vst_abi.h"
@@ -24,7 +24,7 @@ struct Ripple {
 
 struct EditorState {
     platform::NativeWindow editorWindow = nullptr;
-    vst::ERect editorRect{0, 0, 700, 1140};
+    vst::ERect editorRect{0, 0, kBaseHeight, kBaseWidth};
     uintptr_t gdiplusToken = 0;
     bool gdiplusStarted = false;
 

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "editor/editor_host.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
 #include "editor/value_entry.h"
-#include "plugin/plugin_instance.h"
+#include "plugin/model/plugin_model.h"
 
 namespace korven::editor {
 namespace {
@@ -22,14 +24,14 @@ void startRipple(EditorState& ed) {
 
 }  // namespace
 
-void onEditorTimer(PluginInstance& inst, EditorHost& host) {
-    EditorState& ed = inst.editor;
-    dsp::MeterFeed& meters = inst.engine.meters;
+void onEditorTimer(EditorPort& plugin, EditorHost& host) {
+    EditorState& ed = plugin.editorState();
+    const dsp::MeterFeed& meters = plugin.model().engine.meters;
 
     expireValueEntry(ed.valueEntry, host.tickCount());
 
-    const float hit = meters.transientHit.exchange(0.0f);
-    const bool audioActive = !inst.engine.sleep.asleep.load(std::memory_order_relaxed) ||
+    const float hit = plugin.takeTransientHit();
+    const bool audioActive = !plugin.model().engine.sleep.asleep.load(std::memory_order_relaxed) ||
                              meters.inPeakL.load(std::memory_order_relaxed) > 0.0005f ||
                              meters.outPeakL.load(std::memory_order_relaxed) > 0.0005f || hit > 0.0f;
 

@@ -2,14 +2,11 @@
 // monolith and repaints while anything moves (and once more when it comes to rest).
 #pragma once
 
-namespace korven {
-struct PluginInstance;
-}
-
 namespace korven::editor {
 
 class EditorHost;
+class EditorPort;
 
-void onEditorTimer(PluginInstance& inst, EditorHost& host);
+void onEditorTimer(EditorPort& plugin, EditorHost& host);
 
 }  // namespace korven::editor

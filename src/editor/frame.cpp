@@ -1,11 +1,14 @@
 #include "editor/frame.h"
 
+#include "common/identity.h"
+#include "draw/palette.h"
+#include "draw/widgets.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
 #include "editor/layout.h"
-#include "editor/palette.h"
 #include "editor/visuals.h"
-#include "editor/widgets.h"
-#include "plugin/number_text.h"
-#include "plugin/plugin_instance.h"
+#include "plugin/model/number_text.h"
+#include "plugin/model/plugin_model.h"
 
 namespace korven::editor {
 
@@ -25,11 +28,11 @@ void drawStaticLayer(Canvas& c) {
     drawTextAt(c, u"LEAKY PEAK TRACKER // 0.1ms DUAL-EXP", caption, 34, 634, palette::TextDim);
 }
 
-void drawFrame(Canvas& c, PluginInstance& inst) {
-    drawHeader(c, inst);
-    drawPanelControls(c, inst);
-    drawFooter(c, inst);
-    if (inst.shieldTripped.load(std::memory_order_relaxed)) drawShieldOverlay(c);
+void drawFrame(Canvas& c, EditorPort& plugin) {
+    drawHeader(c, plugin);
+    drawPanelControls(c, plugin);
+    drawFooter(c, plugin);
+    if (plugin.tripped()) drawShieldOverlay(c);
 }
 
 Rect frameCopyRect(Rect invalid, int cx, int cy) {
@@ -41,20 +44,20 @@ Rect frameCopyRect(Rect invalid, int cx, int cy) {
     return {x0, y0, x1, y1};
 }
 
-void drawFooter(Canvas& c, const PluginInstance& inst) {
-    drawTextIn(c, widen(statusLineText(inst)), regularFont(9.5f), {22, 670, 760, 22}, FormatLeft, palette::TextDim);
-    drawTextIn(c, u"KorvenTransientShaper v3.0.0  \u2022  Click any knob to type  \u2022  Double-click to reset",
+void drawFooter(Canvas& c, const EditorPort& plugin) {
+    drawTextIn(c, widen(statusLineText(plugin)), regularFont(9.5f), {22, 670, 760, 22}, FormatLeft, palette::TextDim);
+    drawTextIn(c, KORVEN_FOOTER_IDENTITY u"  \u2022  Click any knob to type  \u2022  Double-click to reset",
                boldFont(8.5f), {740, 670, 380, 22}, FormatRight, palette::Cyan);
 }
 
-std::string statusLineText(const PluginInstance& inst) {
-    const std::string drive = formatFixed(static_cast<double>(inst.param(kDrive)) * 100.0, 0);
-    return std::string("Mode: ") + kModeLabels[choice3(inst.param(kMode))] +
-           "  |  Speed: " + kSpeedLabels[choice3(inst.param(kSpeed))] +
-           "  |  Focus: " + kFocusLabels[choice4(inst.param(kFocus))] +
-           "  |  Punch: " + kPunchLabels[choice3(inst.param(kPunch))] + "  |  Drive: " + drive + "% (" +
-           kHarmonicsLabels[choice4(inst.param(kChar))] + ")  |  Soft-Clip: " +
-           (switchOn(inst.param(kSoftClip)) ? "On" : "Off");
+std::string statusLineText(const EditorPort& plugin) {
+    const std::string drive = formatFixed(static_cast<double>(plugin.model().param(kDrive)) * 100.0, 0);
+    return std::string("Mode: ") + kModeLabels[choice3(plugin.model().param(kMode))] +
+           "  |  Speed: " + kSpeedLabels[choice3(plugin.model().param(kSpeed))] +
+           "  |  Focus: " + kFocusLabels[choice4(plugin.model().param(kFocus))] +
+           "  |  Punch: " + kPunchLabels[choice3(plugin.model().param(kPunch))] + "  |  Drive: " + drive + "% (" +
+           kHarmonicsLabels[choice4(plugin.model().param(kChar))] + ")  |  Soft-Clip: " +
+           (switchOn(plugin.model().param(kSoftClip)) ? "On" : "Off");
 }
 
 void drawShieldOverlay(Canvas& c) {

@@ -3,29 +3,27 @@
 
 #include <string>
 
-#include "editor/canvas.h"
+#include "draw/canvas.h"
 #include "editor/layout.h"
-
-namespace korven {
-struct PluginInstance;
-}
 
 namespace korven::editor {
 
+class EditorPort;
+
 void drawStaticLayer(Canvas& c);
-void drawFrame(Canvas& c, PluginInstance& inst);
+void drawFrame(Canvas& c, EditorPort& plugin);
 
 // Pieces of the frame, in drawing order.
-void drawHeader(Canvas& c, PluginInstance& inst);
-void drawPanelControls(Canvas& c, PluginInstance& inst);
-void drawFooter(Canvas& c, const PluginInstance& inst);
+void drawHeader(Canvas& c, EditorPort& plugin);
+void drawPanelControls(Canvas& c, EditorPort& plugin);
+void drawFooter(Canvas& c, const EditorPort& plugin);
 void drawShieldOverlay(Canvas& c);
 
 // The part of a cx x cy frame a paint copies to the window: the invalid rectangle cut
 // to the client area, or the whole client area when nothing of it is left.
 Rect frameCopyRect(Rect invalid, int cx, int cy);
 
-std::u16string presetButtonText(const PluginInstance& inst);
-std::string statusLineText(const PluginInstance& inst);
+std::u16string presetButtonText(const EditorPort& plugin);
+std::string statusLineText(const EditorPort& plugin);
 
 }  // namespace korven::editor

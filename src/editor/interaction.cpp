@@ -2,16 +2,14 @@
 
 #include <cmath>
 
+#include "common/unit_range.h"
 #include "editor/compact_size.h"
 #include "editor/editor_host.h"
+#include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/program_menu.h"
 #include "editor/value_entry.h"
-#include "plugin/parameters.h"
-#include "plugin/plugin_instance.h"
-#include "plugin/presets.h"
-#include "shield/crash_vault.h"
-#include "shield/host_shield.h"
+#include "plugin/model/plugin_model.h"
 
 namespace korven::editor {
 namespace {
@@ -23,16 +21,14 @@ constexpr float kWheelStepFine = 0.002f;
 constexpr float kDotHalfWidth = 8.5f;
 constexpr int kDotHalfHeight = 10;
 
-float clampUnit(float v) { return v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : v); }
+bool switchIsOn(const EditorPort& plugin, int index) { return plugin.model().param(index) >= 0.5f; }
 
-bool switchIsOn(const PluginInstance& inst, int index) { return inst.param(index) >= 0.5f; }
-
-void toggleSwitch(PluginInstance& inst, int index) {
-    setParameterAutomated(inst, index, switchIsOn(inst, index) ? 0.0f : 1.0f);
+void toggleSwitch(EditorPort& plugin, int index) {
+    plugin.setParameterAsGesture(index, switchIsOn(plugin, index) ? 0.0f : 1.0f);
 }
 
 // Rule 10's controls: a segment row or a switch. True when one was hit.
-bool clickSelector(PluginInstance& inst, const Layout& layout, Point p) {
+bool clickSelector(EditorPort& plugin, const Layout& layout, Point p) {
     struct Row { const Rect* rects; int count; int param; };
     const Row rows[] = {
         {layout.monitor, 3, kListen}, {layout.speed, 3, kSpeed},   {layout.mode, 3, kMode},
@@ -43,16 +39,16 @@ bool clickSelector(PluginInstance& inst, const Layout& layout, Point p) {
             if (!row.rects[i].contains(p.x, p.y)) continue;
             // 3-way choices are written as 0, 0.5, 1; 4-way ones as 0, 1/3, 2/3, 1.
             const float value = row.count == 3 ? 0.5f * static_cast<float>(i) : static_cast<float>(i) / 3.0f;
-            setParameterAutomated(inst, row.param, value);
+            plugin.setParameterAsGesture(row.param, value);
             return true;
         }
     }
     if (layout.autoLink.contains(p.x, p.y)) {
-        toggleSwitch(inst, kAutoLink);
+        toggleSwitch(plugin, kAutoLink);
         return true;
     }
     if (layout.softClip.contains(p.x, p.y)) {
-        toggleSwitch(inst, kSoftClip);
+        toggleSwitch(plugin, kSoftClip);
         return true;
     }
     return false;
@@ -65,16 +61,16 @@ bool onResetEngineButton(Point p) {
 }
 
 // The banner spans the canvas while an update is available; its band is its click area.
-bool onUpdateBanner(PluginInstance& inst, Point p) {
-    return inst.updateClient.currentState() == KorvenUpdateShield::UpdateAvailable && kBannerTop <= p.y &&
+bool onUpdateBanner(EditorPort& plugin, Point p) {
+    return plugin.updateAvailable() && kBannerTop <= p.y &&
            p.y <= kBannerBottom;
 }
 
-void resetKnobAt(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
-    const int k = hitTestKnob(toBasePoint(inst.editor, clientX, clientY));
+void resetKnobAt(EditorPort& plugin, EditorHost& host, int clientX, int clientY) {
+    const int k = hitTestKnob(toBasePoint(plugin.editorState(), clientX, clientY));
     if (k < 0) return;
-    setParameterAutomated(inst, kKnobs[k].param, kKnobs[k].resetValue);
-    saveSession(inst);
+    plugin.setParameterAsGesture(kKnobs[k].param, kKnobs[k].resetValue);
+    plugin.saveToVault();
     host.invalidate();
 }
 
@@ -102,14 +98,14 @@ int hitTestDot(Point p) {
     return -1;
 }
 
-void onMouseMove(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
-    EditorState& ed = inst.editor;
+void onMouseMove(EditorPort& plugin, EditorHost& host, int clientX, int clientY) {
+    EditorState& ed = plugin.editorState();
     const Point p = toBasePoint(ed, clientX, clientY);
     if (ed.dragKnob >= 0 && ed.dragKnob < kKnobCount) {
         // Always measured from where the drag began, so Shift rescales the whole movement.
         const float step = host.shiftDown() ? kDragStepFine : kDragStep;
         const float dy = static_cast<float>(ed.dragStartY - p.y);
-        setParameterAutomated(inst, kKnobs[ed.dragKnob].param, clampUnit(ed.dragStartValue + dy * step));
+        plugin.setParameterAsGesture(kKnobs[ed.dragKnob].param, clampUnit(ed.dragStartValue + dy * step));
         host.invalidate();
         return;
     }
@@ -129,58 +125,64 @@ void onMouseMove(PluginInstance& inst, EditorHost& host, int clientX, int client
     host.invalidate();
 }
 
-void onLeftButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
-    EditorState& ed = inst.editor;
+void onLeftButtonDown(EditorPort& plugin, EditorHost& host, int clientX, int clientY) {
+    EditorState& ed = plugin.editorState();
     const Layout& layout = ed.layout;
     host.setFocus();
     const Point p = toBasePoint(ed, clientX, clientY);
 
     // Header controls leave the value entry as it is; only knobs and the rest re-aim it.
-    if (inst.shieldTripped.load(std::memory_order_relaxed) && onResetEngineButton(p)) {
-        shield::resetShield(inst);
+    if (plugin.tripped() && onResetEngineButton(p)) {
+        plugin.resetEngine();
         host.invalidate();
         return;
     }
     switch (hitTestDot(p)) {
         case 0:
-            toggleSwitch(inst, kBypass);
+            toggleSwitch(plugin, kBypass);
             host.invalidate();
             return;
         case 1:
-            toggleCompactSize(inst, &host);
+            toggleCompactSize(plugin, &host);
             host.invalidate();
             return;
         case 2: host.hidePluginWindow(); return;
         default: break;
     }
     // The update badge, the update banner and "FEEDBACK" take their clicks (so a pending
-    // entry survives); the update action and the diagnostic report are not wired in yet.
-    if (layout.updateBadge.contains(p.x, p.y) || onUpdateBanner(inst, p)) return;
-    if (layout.feedback.contains(p.x, p.y)) return;
-    if (layout.recover.contains(p.x, p.y)) {
-        recoverSession(inst, host.window());
+    // entry survives) and hand them to the update service and the reporter.
+    if (layout.updateBadge.contains(p.x, p.y) || onUpdateBanner(plugin, p)) {
+        plugin.updateClicked(host);
         return;
     }
-    const int count = inst.programCount();
+    if (layout.feedback.contains(p.x, p.y)) {
+        plugin.feedbackClicked(host);
+        return;
+    }
+    if (layout.recover.contains(p.x, p.y)) {
+        plugin.recoverFromVault(host.window());
+        return;
+    }
+    const int count = plugin.model().programCount();
     if (count > 0 && layout.presetPrev.contains(p.x, p.y)) {
-        setProgram(inst, wrapProgram(inst.currentProgram - 1, count));
-        saveSession(inst);
+        plugin.selectProgram(wrapProgram(plugin.model().currentProgram - 1, count));
+        plugin.saveToVault();
         host.invalidate();
         return;
     }
     if (count > 0 && layout.presetNext.contains(p.x, p.y)) {
-        setProgram(inst, wrapProgram(inst.currentProgram + 1, count));
-        saveSession(inst);
+        plugin.selectProgram(wrapProgram(plugin.model().currentProgram + 1, count));
+        plugin.saveToVault();
         host.invalidate();
         return;
     }
     if (layout.presetName.contains(p.x, p.y)) {
-        showPresetMenu(inst, host);
+        showPresetMenu(plugin, host);
         return;
     }
     if (layout.bypass.contains(p.x, p.y)) {
         // Bypass is a listening aid, not an edit: no autosave.
-        toggleSwitch(inst, kBypass);
+        toggleSwitch(plugin, kBypass);
         host.invalidate();
         return;
     }
@@ -189,7 +191,7 @@ void onLeftButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int c
     if (k >= 0) {
         ed.dragKnob = k;
         ed.dragStartY = p.y;
-        ed.dragStartValue = inst.param(kKnobs[k].param);
+        ed.dragStartValue = plugin.model().param(kKnobs[k].param);
         aimValueEntry(ed.valueEntry, kKnobs[k].param);
         host.setCapture();
         host.invalidate();
@@ -197,43 +199,43 @@ void onLeftButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int c
     }
 
     aimValueEntry(ed.valueEntry, -1);
-    if (clickSelector(inst, layout, p)) saveSession(inst);
+    if (clickSelector(plugin, layout, p)) plugin.saveToVault();
     host.invalidate();
 }
 
-void onLeftButtonUp(PluginInstance& inst, EditorHost& host) {
-    EditorState& ed = inst.editor;
+void onLeftButtonUp(EditorPort& plugin, EditorHost& host) {
+    EditorState& ed = plugin.editorState();
     if (ed.dragKnob < 0) return;
     ed.dragKnob = -1;
     host.releaseCapture();
-    saveSession(inst);
+    plugin.saveToVault();
     host.invalidate();
 }
 
-void onLeftDoubleClick(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
-    resetKnobAt(inst, host, clientX, clientY);
+void onLeftDoubleClick(EditorPort& plugin, EditorHost& host, int clientX, int clientY) {
+    resetKnobAt(plugin, host, clientX, clientY);
 }
 
-void onRightButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int clientY) {
-    resetKnobAt(inst, host, clientX, clientY);
+void onRightButtonDown(EditorPort& plugin, EditorHost& host, int clientX, int clientY) {
+    resetKnobAt(plugin, host, clientX, clientY);
 }
 
-bool onMouseWheel(PluginInstance& inst, EditorHost& host, int clientX, int clientY, int wheelDelta) {
-    const int k = hitTestKnob(toBasePoint(inst.editor, clientX, clientY));
+bool onMouseWheel(EditorPort& plugin, EditorHost& host, int clientX, int clientY, int wheelDelta) {
+    const int k = hitTestKnob(toBasePoint(plugin.editorState(), clientX, clientY));
     if (k < 0) return false;
     // One step per message, whatever the size of the delta.
     float step = host.shiftDown() ? kWheelStepFine : kWheelStep;
     if (wheelDelta < 0) step = -step;
     const int param = kKnobs[k].param;
-    setParameterAutomated(inst, param, clampUnit(inst.param(param) + step));
-    saveSession(inst);
+    plugin.setParameterAsGesture(param, clampUnit(plugin.model().param(param) + step));
+    plugin.saveToVault();
     host.invalidate();
     return true;
 }
 
-bool onKeyDown(PluginInstance& inst, EditorHost& host, int virtualKey) {
-    const KeyResult result = valueEntryKey(inst.editor.valueEntry, virtualKey, host.tickCount());
-    return commitValueEntry(inst, host.window(), result);
+bool onKeyDown(EditorPort& plugin, EditorHost& host, int virtualKey) {
+    const KeyResult result = valueEntryKey(plugin.editorState().valueEntry, virtualKey, host.tickCount());
+    return commitValueEntry(plugin, host.window(), result);
 }
 
 }  // namespace korven::editor

@@ -4,13 +4,10 @@
 
 #include "editor/layout.h"
 
-namespace korven {
-struct PluginInstance;
-}
-
 namespace korven::editor {
 
 class EditorHost;
+class EditorPort;
 struct EditorState;
 
 // Client pixels to base units: divided by uiScale (1.0 when it is 0.01 or less) and
@@ -25,18 +22,18 @@ int hitTestDot(Point p);
 
 // The handlers. Positions are client pixels; the wheel's screen position must be turned
 // into client pixels by the caller. Shift is read from the host at the time of the call.
-void onMouseMove(PluginInstance& inst, EditorHost& host, int clientX, int clientY);
-void onLeftButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int clientY);
-void onLeftButtonUp(PluginInstance& inst, EditorHost& host);
-void onLeftDoubleClick(PluginInstance& inst, EditorHost& host, int clientX, int clientY);
-void onRightButtonDown(PluginInstance& inst, EditorHost& host, int clientX, int clientY);
+void onMouseMove(EditorPort& plugin, EditorHost& host, int clientX, int clientY);
+void onLeftButtonDown(EditorPort& plugin, EditorHost& host, int clientX, int clientY);
+void onLeftButtonUp(EditorPort& plugin, EditorHost& host);
+void onLeftDoubleClick(EditorPort& plugin, EditorHost& host, int clientX, int clientY);
+void onRightButtonDown(EditorPort& plugin, EditorHost& host, int clientX, int clientY);
 
 // False when no knob is under the point: the message belongs to DefWindowProcW, so the
 // host may scroll. `wheelDelta` is the signed high word of wParam.
-bool onMouseWheel(PluginInstance& inst, EditorHost& host, int clientX, int clientY, int wheelDelta);
+bool onMouseWheel(EditorPort& plugin, EditorHost& host, int clientX, int clientY, int wheelDelta);
 
 // A Windows virtual key for the value entry. False when the key was not used: pass it on
 // to DefWindowProcW.
-bool onKeyDown(PluginInstance& inst, EditorHost& host, int virtualKey);
+bool onKeyDown(EditorPort& plugin, EditorHost& host, int virtualKey);
 
 }  // namespace korven::editor

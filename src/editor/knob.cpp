@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/palette.h"
-#include "editor/widgets.h"
-#include "plugin/number_text.h"
+#include "draw/palette.h"
+#include "draw/widgets.h"
+#include "plugin/model/number_text.h"
 
 namespace korven::editor {
 namespace {

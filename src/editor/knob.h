@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "editor/canvas.h"
+#include "draw/canvas.h"
+#include "draw/surfaces.h"
 #include "editor/layout.h"
-#include "editor/surfaces.h"
 
 namespace korven::editor {
 

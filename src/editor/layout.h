@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-namespace korven::editor {
+#include "common/base_size.h"
 
-constexpr int kBaseWidth = 1140;
-constexpr int kBaseHeight = 700;
+namespace korven::editor {
 
 // left <= x < right, top <= y < bottom, like PtInRect.
 struct Rect {

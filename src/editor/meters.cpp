@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/palette.h"
+#include "draw/widgets.h"
 #include "editor/knob.h"
-#include "editor/palette.h"
 #include "editor/visuals.h"
-#include "editor/widgets.h"
 
 namespace korven::editor {
 

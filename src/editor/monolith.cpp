@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/palette.h"
+#include "draw/widgets.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
 #include "editor/knob.h"
-#include "editor/palette.h"
+#include "editor/value_entry_box.h"
 #include "editor/visuals.h"
-#include "editor/widgets.h"
-#include "plugin/plugin_instance.h"
+#include "plugin/model/plugin_model.h"
 
 namespace korven::editor {
 namespace {
@@ -21,10 +24,10 @@ PointF polar(float radius, float degrees) {
 
 }  // namespace
 
-void drawMonolith(Canvas& c, PluginInstance& inst) {
+void drawMonolith(Canvas& c, EditorPort& plugin) {
     using namespace palette;
-    const EditorState& ed = inst.editor;
-    const float t = inst.param(0) - 0.5f;
+    const EditorState& ed = plugin.editorState();
+    const float t = plugin.model().param(0) - 0.5f;
     float pct = t * 200.0f;
     if (std::fabs(pct) < 0.05f) pct = 0.0f;
     const bool typing = ed.valueEntry.target == 0;
@@ -51,7 +54,7 @@ void drawMonolith(Canvas& c, PluginInstance& inst) {
     c.drawArc({484, 118, 172, 172}, ed.spinAngleInner, 70.0f, inner);
     c.drawArc({484, 118, 172, 172}, ed.spinAngleInner + 180.0f, 70.0f, inner);
 
-    drawKnobFace(c, inst.editor.knobFaceCache, kCx, kCy, 68.0f);
+    drawKnobFace(c, plugin.editorState().knobFaceCache, kCx, kCy, 68.0f);
 
     const RectF trackBox{504, 138, 132, 132};
     c.drawArc(trackBox, 135.0f, 270.0f, Pen::solid(0xFF1C2636, 5.0f, true));

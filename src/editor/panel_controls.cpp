@@ -1,12 +1,15 @@
 #include <algorithm>
 
+#include "draw/palette.h"
+#include "draw/widgets.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
 #include "editor/frame.h"
 #include "editor/knob.h"
 #include "editor/layout.h"
-#include "editor/palette.h"
+#include "editor/value_entry_box.h"
 #include "editor/visuals.h"
-#include "editor/widgets.h"
-#include "plugin/plugin_instance.h"
+#include "plugin/model/plugin_model.h"
 
 namespace korven::editor {
 namespace {
@@ -25,10 +28,10 @@ void toggle(Canvas& c, const Rect& r, const std::u16string& text, bool on, bool 
                amber, false, 9.5f, 5.5f);
 }
 
-void knob(Canvas& c, PluginInstance& inst, int index) {
-    EditorState& ed = inst.editor;
+void knob(Canvas& c, EditorPort& plugin, int index) {
+    EditorState& ed = plugin.editorState();
     const KnobSpec& spec = kKnobs[index];
-    const float v = inst.param(spec.param);
+    const float v = plugin.model().param(spec.param);
     KnobLook look{spec.cx,
                   spec.cy,
                   spec.radius,
@@ -46,26 +49,26 @@ void knob(Canvas& c, PluginInstance& inst, int index) {
 
 }  // namespace
 
-void drawPanelControls(Canvas& c, PluginInstance& inst) {
-    const EditorState& ed = inst.editor;
+void drawPanelControls(Canvas& c, EditorPort& plugin) {
+    const EditorState& ed = plugin.editorState();
     const Layout& L = ed.layout;
-    const auto& meters = inst.engine.meters;
+    const auto& meters = plugin.model().engine.meters;
 
-    segmentRow(c, L.speed, 3, kSpeedLabels, choice3(inst.param(kSpeed)), 28, false, 9.5f);
-    segmentRow(c, L.focus, 4, kFocusLabels, choice4(inst.param(kFocus)), 26, false, 9);
-    for (int index : {5, 1, 2}) knob(c, inst, index);
+    segmentRow(c, L.speed, 3, kSpeedLabels, choice3(plugin.model().param(kSpeed)), 28, false, 9.5f);
+    segmentRow(c, L.focus, 4, kFocusLabels, choice4(plugin.model().param(kFocus)), 26, false, 9);
+    for (int index : {5, 1, 2}) knob(c, plugin, index);
     drawSurgeGainMeters(c, ed.smoothedSurge, ed.smoothedGainDb);
 
-    drawMonolith(c, inst);
-    drawScope(c, inst);
+    drawMonolith(c, plugin);
+    drawScope(c, plugin);
 
-    segmentRow(c, L.mode, 3, kModeLabels, choice3(inst.param(kMode)), 28, true, 9.5f);
-    segmentRow(c, L.punch, 3, kPunchLabels, choice3(inst.param(kPunch)), 26, true, 9);
-    segmentRow(c, L.harmonics, 4, kHarmonicsLabels, choice4(inst.param(kChar)), 26, true, 9);
-    for (int index : {6, 7, 3, 4}) knob(c, inst, index);
-    const bool autoLink = switchOn(inst.param(kAutoLink));
+    segmentRow(c, L.mode, 3, kModeLabels, choice3(plugin.model().param(kMode)), 28, true, 9.5f);
+    segmentRow(c, L.punch, 3, kPunchLabels, choice3(plugin.model().param(kPunch)), 26, true, 9);
+    segmentRow(c, L.harmonics, 4, kHarmonicsLabels, choice4(plugin.model().param(kChar)), 26, true, 9);
+    for (int index : {6, 7, 3, 4}) knob(c, plugin, index);
+    const bool autoLink = switchOn(plugin.model().param(kAutoLink));
     toggle(c, L.autoLink, autoLink ? u"AUTO-LINK: ON" : u"AUTO-LINK: OFF", autoLink, false);
-    const bool softClip = switchOn(inst.param(kSoftClip));
+    const bool softClip = switchOn(plugin.model().param(kSoftClip));
     toggle(c, L.softClip, softClip ? u"SOFT CLIP: ON" : u"SOFT CLIP: OFF", softClip, true);
     const float in = std::max(meters.inPeakL.load(std::memory_order_relaxed), meters.inPeakR.load(std::memory_order_relaxed));
     const float out =

@@ -3,30 +3,31 @@
 #include <vector>
 
 #include "editor/editor_host.h"
-#include "plugin/plugin_instance.h"
-#include "plugin/presets.h"
-#include "shield/crash_vault.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
+#include "plugin/model/plugin_model.h"
+#include "plugin/model/presets.h"
 
 namespace korven::editor {
 
-bool showPresetMenu(PluginInstance& inst, EditorHost& host) {
-    const int count = inst.programCount();
+bool showPresetMenu(EditorPort& plugin, EditorHost& host) {
+    const int count = plugin.model().programCount();
     std::vector<MenuItem> items;
     items.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        items.push_back({kProgramMenuFirstId + i, inst.presets[static_cast<size_t>(i)].name, i == inst.currentProgram});
+        items.push_back({kProgramMenuFirstId + i, programName(plugin.model(), i), i == plugin.model().currentProgram});
 
     // Client coordinates as laid out, without uiScale: in compact mode the menu opens a
     // little below and right of the drawn field, as it always has.
-    const Rect& field = inst.editor.layout.presetName;
+    const Rect& field = plugin.editorState().layout.presetName;
     const int chosen = host.popupMenu(items, field.left, field.bottom + 2);
     if (chosen < kProgramMenuFirstId || chosen >= kProgramMenuFirstId + count) return false;
 
-    setProgram(inst, chosen - kProgramMenuFirstId);
+    plugin.selectProgram(chosen - kProgramMenuFirstId);
     // Unlike a host's program change, a choice made here is the user's edit: the host
     // hears every value.
-    for (int i = 0; i < kNumParams; ++i) inst.callHost(vst::audioMasterAutomate, i, 0, inst.param(i));
-    saveSession(inst);
+    plugin.reportAllParameters();
+    plugin.saveToVault();
     host.invalidate();
     return true;
 }

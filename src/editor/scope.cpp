@@ -1,10 +1,12 @@
 #include <algorithm>
 
+#include "draw/palette.h"
+#include "draw/widgets.h"
 #include "dsp/engine_state.h"
-#include "editor/palette.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
 #include "editor/visuals.h"
-#include "editor/widgets.h"
-#include "plugin/plugin_instance.h"
+#include "plugin/model/plugin_model.h"
 
 namespace korven::editor {
 
@@ -41,22 +43,22 @@ void scopePoints(const float* in, const float* delta, int writeIndex, std::vecto
     }
 }
 
-void drawScope(Canvas& c, const PluginInstance& inst) {
+void drawScope(Canvas& c, const EditorPort& plugin) {
     float in[dsp::kScopePoints];
     float delta[dsp::kScopePoints];
     for (int k = 0; k < dsp::kScopePoints; ++k) {
-        in[k] = inst.engine.scope.scopeIn[k].load(std::memory_order_relaxed);
-        delta[k] = inst.engine.scope.scopeDelta[k].load(std::memory_order_relaxed);
+        in[k] = plugin.model().engine.scope.scopeIn[k].load(std::memory_order_relaxed);
+        delta[k] = plugin.model().engine.scope.scopeDelta[k].load(std::memory_order_relaxed);
     }
     std::vector<PointF> inPoints, deltaPoints;
-    scopePoints(in, delta, inst.engine.scope.scopeWriteIndex.load(std::memory_order_relaxed), inPoints, deltaPoints);
+    scopePoints(in, delta, plugin.model().engine.scope.scopeWriteIndex.load(std::memory_order_relaxed), inPoints, deltaPoints);
     c.drawPolyline(inPoints, Pen::solid(0x966EC4E8, 1.6f));
     c.drawPolyline(deltaPoints, Pen::solid(palette::Amber, 2.1f));
 
     const Font legend = boldFont(8.5f);
     drawTextIn(c, u"IN (GLACIER)", legend, {344, 364, 92, 16}, FormatLeft, palette::Cyan);
     drawTextIn(c, u"DELTA SPIKE (AMBER)", legend, {440, 364, 136, 16}, FormatLeft, palette::Amber);
-    const bool hit = inst.editor.smoothedSurge > 0.2f;
+    const bool hit = plugin.editorState().smoothedSurge > 0.2f;
     drawButton(c, 690, 364, 108, 20, hit ? u"TRANSIENT HIT" : u"MONITOR IDLE", hit, true, false, 8.5f, 4);
 }
 

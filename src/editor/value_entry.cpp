@@ -1,8 +1,12 @@
 #include "editor/value_entry.h"
 
+#include <cmath>
+
 #include "editor/editor_api.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
 #include "platform/clock.h"
-#include "plugin/plugin_instance.h"
+#include "plugin/model/number_text.h"
 #include "vst/vst_abi.h"
 
 namespace korven::editor {
@@ -113,8 +117,28 @@ KeyResult valueEntryHostKey(ValueEntry& entry, int character, int hostKey, uint6
     return kKeyNotUsed;
 }
 
-int valueEntryHostKey(PluginInstance& inst, int character, int hostKey) {
-    return valueEntryHostKey(inst.editor.valueEntry, character, hostKey, platform::tickCountMs());
+int valueEntryHostKey(EditorPort& plugin, int character, int hostKey) {
+    return valueEntryHostKey(plugin.editorState().valueEntry, character, hostKey, platform::tickCountMs());
+}
+
+bool commitValueEntry(EditorPort& plugin, platform::NativeWindow window, int keyResult) {
+    if (keyResult == kKeyNotUsed) return false;
+    ValueEntry& entry = plugin.editorState().valueEntry;
+    if (keyResult == kKeyCommit) {
+        const std::string& text = entry.text;
+        if (!text.empty() && text != "-" && text != "+" && text != ".") {
+            float number = 0.0f;
+            const size_t consumed = parseFloatPrefix(text.data(), text.size(), number);
+            // A typed value is an edit: the vault keeps it.
+            if (consumed > 0 && std::isfinite(number) && plugin.setTypedValue(entry.target, number)) {
+                plugin.saveToVault();
+            }
+        }
+        entry.text.clear();
+        entry.lastKeyTick = 0;
+    }
+    platform::invalidateWindow(window);
+    return true;
 }
 
 }  // namespace korven::editor

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/native_window.h"
+
 namespace korven::editor {
 
 // Key-handler results shared by the window's key handling and the host's effEditKeyDown.
@@ -50,5 +52,12 @@ KeyResult valueEntryHostKey(ValueEntry& entry, int character, int hostKey, uint6
 
 // Aims the entry at a parameter (-1 for none) with empty text.
 void aimValueEntry(ValueEntry& entry, int32_t target);
+
+class EditorPort;
+
+// Acts on a key result: on kKeyCommit stores the typed number in the target's real unit
+// (and saves the vault); repaints window on any non-zero result. True when the key was
+// used.
+bool commitValueEntry(EditorPort& plugin, platform::NativeWindow window, int keyResult);
 
 }  // namespace korven::editor

@@ -2,18 +2,16 @@
 // surge and gain meters, the monolith, the differential scope, input and output meters.
 #pragma once
 
-#include "editor/canvas.h"
-
-namespace korven {
-struct PluginInstance;
-}
+#include "draw/canvas.h"
 
 namespace korven::editor {
 
+class EditorPort;
+
 void drawSurgeGainMeters(Canvas& c, float smoothedSurge, float smoothedGainDb);
-void drawMonolith(Canvas& c, PluginInstance& inst);
+void drawMonolith(Canvas& c, EditorPort& plugin);
 void drawScopeBox(Canvas& c);  // static layer: box, grid and zero line
-void drawScope(Canvas& c, const PluginInstance& inst);
+void drawScope(Canvas& c, const EditorPort& plugin);
 void drawInOutMeters(Canvas& c, float inPeak, float outPeak);
 
 // The scope's points for ring position w: 256 points from the oldest entry to the newest.

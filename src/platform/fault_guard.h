@@ -55,6 +55,17 @@ uint32_t faultCodeForSignal(int sig, int signalCode, bool nearStackLimit);
 struct LocalTime {
     int year, month, day, hour, minute, second;
 };
+// Safe inside fault handling (Linux: async-signal-safe, from the prepared zone offsets).
 void localTimeNow(LocalTime& time);
+
+#if !defined(_WIN32)
+// Takes the local zone's offsets from `fromUnixSeconds` on for about 400 days (with
+// every change between), so converting a time during a fault needs neither the C
+// library's zone lock nor its zone file. Done when the library loads; not for a signal
+// handler. Past the span the last offset holds.
+void prepareLocalTime(int64_t fromUnixSeconds);
+// The local time of an instant from the prepared offsets alone; async-signal-safe.
+void localTimeAt(int64_t unixSeconds, LocalTime& time);
+#endif
 
 }  // namespace korven::platform

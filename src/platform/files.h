@@ -13,6 +13,12 @@ namespace korven::platform {
 // Creates one directory level; an existing directory is no error. Heap-free.
 bool createDirectory(const PathChar* path);
 
+// Makes sure the per-user folder itself exists. Linux: a missing $XDG_CONFIG_HOME or
+// ~/.config (and any missing folder above it) is created with mode 0700, as the XDG
+// rules ask; Windows: the roaming folder is the system's, nothing is created. The path
+// is changed during the call and given back as it was. Heap-free.
+bool createUserDataRoot(PathChar* root);
+
 // Appends the bytes as they stand (no line-end translation), creating the file if
 // needed. Heap-free.
 bool appendToFile(const PathChar* path, const char* bytes, size_t size);
@@ -20,6 +26,7 @@ bool appendToFile(const PathChar* path, const char* bytes, size_t size);
 // The line end of the target's text files ("\r\n" on Windows).
 const char* textLineEnd();
 
+// Heap-free.
 bool fileSize(const PathChar* path, uint64_t& size);
 bool readWholeFile(const PathChar* path, std::string& content);
 
@@ -27,8 +34,16 @@ bool readWholeFile(const PathChar* path, std::string& content);
 // a write fails.
 bool writeNewFile(const PathChar* path, const std::string& content);
 
+enum class NewFileResult { Written, NameTaken, Failed };
+
+// Creates the file only if nothing has that name yet (never opening someone else's),
+// writes all bytes and has them on the disk before it returns (Linux: flushed;
+// Windows: written through). On a failure after creating it the file is removed.
+NewFileResult writeNewFileDurably(const PathChar* path, const std::string& content);
+
 // Replaces `to` by `from` in one step (same folder), so readers see the old file or the
-// new one, never a part.
+// new one, never a part; the change itself reaches the disk (Linux: the folder is
+// flushed after the rename; Windows: written through). Heap-free.
 bool replaceFileWith(const PathChar* from, const PathChar* to);
 bool removeFile(const PathChar* path);
 

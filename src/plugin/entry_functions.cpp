@@ -4,7 +4,7 @@
 #include "dsp/engine.h"
 #include "plugin/dispatcher.h"
 #include "plugin/entry_functions.h"
-#include "plugin/parameters.h"
+#include "plugin/model/parameters.h"
 #include "plugin/plugin_instance.h"
 #include "shield/fault_injection.h"
 #include "shield/host_shield.h"
@@ -18,7 +18,7 @@ intptr_t KORVEN_VST_CALL dispatcher(vst::AEffect* effect, int32_t opcode, int32_
 #if defined(KORVEN_FAULT_INJECTION)
     intptr_t testResult = 0;
     if (opcode == vst::effVendorSpecific &&
-        shield::faultTestCommand(effect, index, value, ptr, testResult)) {
+        shield::faultTestCommand(instanceOf(effect), index, value, ptr, testResult)) {
         return testResult;
     }
 #endif
@@ -42,7 +42,7 @@ void KORVEN_VST_CALL processReplacing(vst::AEffect* effect, float** inputs, floa
         dsp::processBlock(inst->engine, inst->params, tripped, inputs, outputs, sampleFrames);
     });
     if (!clean) {
-        inst->shieldTripped.store(true, std::memory_order_relaxed);
+        inst->trip();
         shield::passThroughAudio(inputs, outputs, effect->numInputs, effect->numOutputs, sampleFrames);
     }
 }

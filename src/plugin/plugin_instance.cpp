@@ -1,18 +1,23 @@
 #include "plugin/plugin_instance.h"
 
+#include <mutex>
+
+#include "common/identity.h"
 #include "dsp/engine.h"
 #include "editor/editor_api.h"
 #include "plugin/effect_records.h"
 #include "plugin/entry_functions.h"
-#include "plugin/parameters.h"
-#include "plugin/presets.h"
+#include "plugin/model/parameters.h"
+#include "plugin/model/presets.h"
 #include "shield/crash_vault.h"
+#include "shield/host_shield.h"
 #include "update/install_identity.h"
+#include "update/update_badge.h"
 
 namespace korven {
 
-PluginInstance::PluginInstance(vst::HostCallback callback)
-    : hostCallback(callback), effect(*allocateEffectRecord()) {
+PluginInstance::PluginInstance(vst::HostCallback callback, editor::EditorWindows* windows)
+    : PluginModel(callback, *allocateEffectRecord()), windows_(windows) {
     // Engine, meter feed, editor, shield and sleep state start from their member
     // initialisers: trackers and filter state cleared, pass-through sections, no window,
     // not tripped, asleep.
@@ -27,7 +32,7 @@ PluginInstance::PluginInstance(vst::HostCallback callback)
     effect.numOutputs = 2;
     effect.flags = vst::effFlagsHasEditor | vst::effFlagsCanReplacing | vst::effFlagsProgramChunks;
     effect.object = this;
-    effect.uniqueID = vst::fourCharCode('K', 'R', 'V', 'T');
+    effect.uniqueID = vst::fourCharCode(kUniqueId[0], kUniqueId[1], kUniqueId[2], kUniqueId[3]);
     effect.version = kVendorVersion;
     effect.processReplacing = entry::processReplacing;
 
@@ -47,13 +52,51 @@ PluginInstance::PluginInstance(vst::HostCallback callback)
 PluginInstance::~PluginInstance() {
     effect.object = nullptr;
     effect.user = nullptr;
-    editor::releaseEditorGraphics(*this);
+    editor::releaseEditorGraphics(*this, windows_);
     retireEffectRecord(&effect);
 }
 
-void PluginInstance::callHost(int32_t opcode, int32_t index, intptr_t value, float opt) const {
-    if (hostCallback == nullptr) return;
-    hostCallback(&effect, opcode, index, value, nullptr, opt);
+void PluginInstance::setParameterAsGesture(int index, float value) { setParameterAutomated(*this, index, value); }
+
+bool PluginInstance::setTypedValue(int index, float realValue) { return applyTypedValue(*this, index, realValue); }
+
+void PluginInstance::selectProgram(int index) { setProgram(*this, index); }
+
+void PluginInstance::reportAllParameters() {
+    for (int i = 0; i < kNumParams; ++i) callHost(vst::audioMasterAutomate, i, 0, param(i));
 }
+
+void PluginInstance::requestHostResize(int width, int height) {
+    callHost(vst::audioMasterSizeWindow, width, height, 0.0f);
+}
+
+void PluginInstance::saveToVault() { saveSession(*this); }
+
+void PluginInstance::recoverFromVault(platform::NativeWindow window) { recoverSession(*this, window); }
+
+void PluginInstance::resetEngine() { shield::resetShield(*this); }
+
+bool PluginInstance::updateAvailable() const {
+    return updateClient.currentState() == KorvenUpdateShield::UpdateAvailable;
+}
+
+void PluginInstance::paintUpdateBadge(editor::Canvas& c, editor::RectF rect, bool hovered) {
+    KorvenUpdateShield::DrawUpdateBadge(c, rect, updateClient, hovered);
+}
+
+void PluginInstance::paintUpdateBanner(editor::Canvas& c, bool hovered) {
+    std::string latest;
+    {
+        std::lock_guard<std::mutex> guard(updateClient.lock);
+        latest = updateClient.status.latestVersion;
+    }
+    KorvenUpdateShield::DrawUpdateBanner(c, latest, hovered);
+}
+
+void PluginInstance::updateClicked(editor::EditorHost&) {}
+
+void PluginInstance::feedbackClicked(editor::EditorHost&) {}
+
+void PluginInstance::repaintEditor() { platform::invalidateWindow(editor.editorWindow); }
 
 }  // namespace korven

@@ -1,66 +1,86 @@
 // One effect instance: the record the host holds, the parameter store, the program bank,
-// the engine state and the editor, shield and vault state around them.
+// the engine state (the model, PluginModel) and the editor, update, feedback, shield and
+// vault state around them. It composes the layers below: the editor and the shield see
+// it only through EditorPort and ShieldedPlugin.
 #pragma once
 
 #include <atomic>
 #include <string>
-#include <vector>
 
-#include "dsp/engine_state.h"
+#include "editor/editor_port.h"
 #include "editor/editor_state.h"
-#include "plugin/parameter_ids.h"
+#include "plugin/model/plugin_model.h"
+#include "shield/shielded_plugin.h"
 #include "update/update_client.h"
 #include "vst/vst_abi.h"
 
 namespace korven {
 
-struct Preset {
-    std::string name;
-    float values[kNumParams];
-};
+namespace editor {
+class EditorWindows;
+}
 
 struct FeedbackState {
     std::string productName;
     std::string productVersion;
 };
 
-struct PluginInstance {
-    vst::HostCallback hostCallback = nullptr;
-    vst::AEffect& effect;  // zero-filled at allocation, retired (not freed) at close
-    std::atomic<float> params[kNumParams];
-    std::vector<Preset> presets;
-    int32_t currentProgram = 0;
-    std::string chunkText;
-    int32_t blockSize = 512;
-
-    dsp::EngineState engine;
-    editor::EditorState editor;
+// Fields after the model's say which thread may touch them, as PluginModel's do.
+struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin {
+    editor::EditorState editor;  // UI
+    // UI; a check's worker thread takes its lock and consults its life guard.
     KorvenUpdateShield::KorvenUpdateClient updateClient;
-    FeedbackState feedback;
+    FeedbackState feedback;  // UI: set at construction, read by the report
 
-    std::atomic<bool> shieldTripped{false};
-    bool vaultAvailable = false;
+    std::atomic<bool> shieldTripped{false};  // set on the audio thread, cleared on the UI thread
+    bool vaultAvailable = false;             // UI
 
-    explicit PluginInstance(vst::HostCallback callback);
-    ~PluginInstance();
+    // windows: the target's native editor windows, or null where there are none (the
+    // unit tests); the editor then cannot open.
+    explicit PluginInstance(vst::HostCallback callback, editor::EditorWindows* windows = nullptr);
+    ~PluginInstance() override;
     PluginInstance(const PluginInstance&) = delete;
     PluginInstance& operator=(const PluginInstance&) = delete;
 
-    int programCount() const { return static_cast<int>(presets.size()); }
-    float param(int index) const { return params[index].load(std::memory_order_relaxed); }
+    editor::EditorWindows* editorWindows() const { return windows_; }
 
-    // Sends one host callback if the host gave us a callback; the answer is ignored.
-    void callHost(int32_t opcode, int32_t index, intptr_t value, float opt) const;
+    // EditorPort.
+    editor::EditorState& editorState() override { return editor; }
+    const editor::EditorState& editorState() const override { return editor; }
+    const PluginModel& model() const override { return *this; }
+    float takeTransientHit() override { return engine.meters.transientHit.exchange(0.0f); }
+    void setParameterAsGesture(int index, float value) override;
+    bool setTypedValue(int index, float realValue) override;
+    void selectProgram(int index) override;
+    void reportAllParameters() override;
+    void requestHostResize(int width, int height) override;
+    bool vaultHoldsState() const override { return vaultAvailable; }
+    void saveToVault() override;
+    void recoverFromVault(platform::NativeWindow window) override;
+    bool tripped() const override { return shieldTripped.load(std::memory_order_relaxed); }
+    void resetEngine() override;
+    bool updateAvailable() const override;
+    void paintUpdateBadge(editor::Canvas& c, editor::RectF rect, bool hovered) override;
+    void paintUpdateBanner(editor::Canvas& c, bool hovered) override;
+    // The update action and the diagnostic report are not wired in yet: both clicks are
+    // taken and do nothing.
+    void updateClicked(editor::EditorHost& host) override;
+    void feedbackClicked(editor::EditorHost& host) override;
+
+    // ShieldedPlugin (vaultHoldsState and tripped above serve both).
+    void trip() override { shieldTripped.store(true, std::memory_order_relaxed); }
+    void clearTrip() override { shieldTripped.store(false, std::memory_order_relaxed); }
+    PluginModel& vaultModel() override { return *this; }
+    void setVaultHoldsState(bool holds) override { vaultAvailable = holds; }
+    void repaintEditor() override;
+
+private:
+    editor::EditorWindows* windows_;  // any: set once
 };
 
 // The instance behind a record, or null for a closed or foreign record.
 inline PluginInstance* instanceOf(vst::AEffect* effect) {
     return effect ? static_cast<PluginInstance*>(effect->object) : nullptr;
 }
-
-constexpr const char* kProductName = "KorvenTransientShaper";
-constexpr const char* kProductVersion = "3.0.0";
-constexpr const char* kVendorName = "Korven Audio LLC";
-constexpr int32_t kVendorVersion = 3000;
 
 }  // namespace korven

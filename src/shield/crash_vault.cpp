@@ -1,12 +1,16 @@
 #include "shield/crash_vault.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 
+#include "common/identity.h"
 #include "platform/files.h"
-#include "plugin/plugin_instance.h"
-#include "plugin/state_chunk.h"
+#include "plugin/model/state_chunk.h"
 #include "shield/fault_injection.h"
+#include "shield/shielded_plugin.h"
 
 namespace korven {
 namespace {
@@ -24,12 +28,30 @@ platform::PathString joined(const platform::PathString& base, const std::string&
     return path;
 }
 
-// Unique per process and save, so two processes saving at once never share a new file.
+constexpr int kTemporaryAttempts = 8;
+
+// A name for the new file of one save: process id, a tag drawn once per process and a
+// count. Process ids repeat across containers that share a home folder, so the tag
+// makes a clash unlikely and the exclusive create makes it harmless.
 platform::PathString temporaryPathFor(const platform::PathString& path) {
+    static const uint64_t tag = [] {
+        uint64_t drawn = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        try {
+            std::random_device device;
+            drawn ^= (static_cast<uint64_t>(device()) << 32) ^ device();
+        } catch (...) {
+            // No random source: the clock alone still tells most processes apart.
+        }
+        const uint64_t clock = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return drawn ^ (clock * 0x9E3779B97F4A7C15ull);
+    }();
     static std::atomic<uint32_t> counter{0};
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%u-%016llx-%u.tmp", static_cast<unsigned>(platform::currentProcessId()),
+                  static_cast<unsigned long long>(tag),
+                  static_cast<unsigned>(counter.fetch_add(1, std::memory_order_relaxed)));
     platform::PathString temporary = path;
-    appendAscii(temporary, "." + std::to_string(platform::currentProcessId()) + "-" +
-                               std::to_string(counter.fetch_add(1, std::memory_order_relaxed)) + ".tmp");
+    appendAscii(temporary, suffix);
     return temporary;
 }
 
@@ -38,6 +60,7 @@ platform::PathString temporaryPathFor(const platform::PathString& path) {
 platform::PathString vaultDirectory() {
     platform::PathChar root[kRootCapacity];
     if (platform::userDataRoot(root, kRootCapacity) == 0) return {};
+    platform::createUserDataRoot(root);
     const platform::PathString company = joined(root, "KorvenAudio");
     platform::createDirectory(company.c_str());
     platform::PathString vault = joined(company, "CrashVault");
@@ -55,11 +78,15 @@ bool writeSessionFile(const std::string& product, const std::string& text) {
     if (product.empty() || text.empty()) return false;
     const platform::PathString path = sessionFilePath(product);
     if (path.empty()) return false;
-    const platform::PathString temporary = temporaryPathFor(path);
-    if (!platform::writeNewFile(temporary.c_str(), text)) {
-        platform::removeFile(temporary.c_str());
-        return false;
+    // Written and on the disk under a name of its own, then put in place in one step:
+    // after a crash or a power loss the vault holds the old text or the new, whole.
+    platform::PathString temporary;
+    platform::NewFileResult written = platform::NewFileResult::NameTaken;
+    for (int attempt = 0; attempt < kTemporaryAttempts && written == platform::NewFileResult::NameTaken; ++attempt) {
+        temporary = temporaryPathFor(path);
+        written = platform::writeNewFileDurably(temporary.c_str(), text);
     }
+    if (written != platform::NewFileResult::Written) return false;
     shield::injectFault(shield::FaultSite::VaultSave);
     if (!platform::replaceFileWith(temporary.c_str(), path.c_str())) {
         platform::removeFile(temporary.c_str());
@@ -75,22 +102,22 @@ std::string readSessionFile(const std::string& product) {
     return content;
 }
 
-void saveSession(PluginInstance& inst) {
-    const std::string text = buildStateChunk(inst);
+void saveSession(shield::ShieldedPlugin& plugin) {
+    const std::string text = buildStateChunk(plugin.vaultModel());
     if (text.empty()) return;
-    if (writeSessionFile(kProductName, text)) inst.vaultAvailable = true;
+    if (writeSessionFile(kProductName, text)) plugin.setVaultHoldsState(true);
 }
 
-void probeSession(PluginInstance& inst) {
+void probeSession(shield::ShieldedPlugin& plugin) {
     const platform::PathString path = sessionFilePath(kProductName);
     uint64_t size = 0;
-    inst.vaultAvailable = !path.empty() && platform::fileSize(path.c_str(), size) && size > 16;
+    plugin.setVaultHoldsState(!path.empty() && platform::fileSize(path.c_str(), size) && size > 16);
 }
 
-void recoverSession(PluginInstance& inst, platform::NativeWindow window) {
+void recoverSession(shield::ShieldedPlugin& plugin, platform::NativeWindow window) {
     const std::string text = readSessionFile(kProductName);
     if (text.empty()) return;
-    if (loadStateChunk(inst, text.data(), text.size())) platform::invalidateWindow(window);
+    if (loadStateChunk(plugin.vaultModel(), text.data(), text.size())) platform::invalidateWindow(window);
 }
 
 }  // namespace korven

@@ -8,9 +8,11 @@
 #include "platform/native_window.h"
 #include "platform/user_folders.h"
 
-namespace korven {
+namespace korven::shield {
+class ShieldedPlugin;
+}
 
-struct PluginInstance;
+namespace korven {
 
 // <per-user folder>/KorvenAudio/CrashVault, created on the way; empty when the per-user
 // folder is unknown (which disables the vault).
@@ -25,10 +27,10 @@ std::string readSessionFile(const std::string& product);
 
 // Called by the editor right after each edit gesture it makes (never for host changes,
 // the bypass switch, recover, timers or closing).
-void saveSession(PluginInstance& inst);
+void saveSession(shield::ShieldedPlugin& plugin);
 // Construction: vaultAvailable when the file exists with more than 16 bytes.
-void probeSession(PluginInstance& inst);
+void probeSession(shield::ShieldedPlugin& plugin);
 // "RECOVER": the file's text through the state-chunk reader; repaints when accepted.
-void recoverSession(PluginInstance& inst, platform::NativeWindow window);
+void recoverSession(shield::ShieldedPlugin& plugin, platform::NativeWindow window);
 
 }  // namespace korven

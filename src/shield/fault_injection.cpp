@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "platform/fault_guard.h"
-#include "plugin/plugin_instance.h"
 #include "shield/crash_vault.h"
 #include "shield/fault_log.h"
 #include "shield/host_shield.h"
+#include "shield/shielded_plugin.h"
 
 namespace korven::shield {
 
@@ -79,9 +79,8 @@ void injectFault(FaultSite site) {
     raiseFault(kind);
 }
 
-bool faultTestCommand(vst::AEffect* effect, int32_t index, intptr_t command, void* ptr, intptr_t& result) {
+bool faultTestCommand(ShieldedPlugin* inst, int32_t index, intptr_t command, void* ptr, intptr_t& result) {
     if (index != kFaultTestIndex) return false;
-    PluginInstance* inst = instanceOf(effect);
     result = 0;
     switch (command) {
         case kFaultTestArm: {
@@ -108,8 +107,8 @@ bool faultTestCommand(vst::AEffect* effect, int32_t index, intptr_t command, voi
         case kFaultTestRecoverSession:
             if (inst) recoverSession(*inst, nullptr);
             return true;
-        case kFaultTestVaultAvailable: result = inst && inst->vaultAvailable ? 1 : 0; return true;
-        case kFaultTestShieldTripped: result = inst && inst->shieldTripped.load() ? 1 : 0; return true;
+        case kFaultTestVaultAvailable: result = inst && inst->vaultHoldsState() ? 1 : 0; return true;
+        case kFaultTestShieldTripped: result = inst && inst->tripped() ? 1 : 0; return true;
         case kFaultTestWriterHolding: result = gWriterHolding.load(); return true;
         case kFaultTestReleaseWriter: gWriterRelease.store(1); return true;
         case kFaultTestMarker: result = reinterpret_cast<intptr_t>(kFaultInjectionMarker); return true;

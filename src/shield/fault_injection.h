@@ -54,7 +54,9 @@ enum FaultTestCommand : intptr_t {
 #if defined(KORVEN_FAULT_INJECTION)
 void injectFault(FaultSite site);
 // Handles one test command; false when the call is not one.
-bool faultTestCommand(vst::AEffect* effect, int32_t index, intptr_t command, void* ptr, intptr_t& result);
+class ShieldedPlugin;
+// plugin is the instance behind the call, or null.
+bool faultTestCommand(ShieldedPlugin* plugin, int32_t index, intptr_t command, void* ptr, intptr_t& result);
 #else
 inline void injectFault(FaultSite) {}
 #endif

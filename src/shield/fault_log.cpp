@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/identity.h"
 #include "platform/files.h"
 #include "platform/user_folders.h"
 #include "shield/exception_names.h"
@@ -14,13 +15,14 @@ std::atomic<int32_t> logBusy{0};
 namespace {
 
 constexpr size_t kPathCapacity = 260;
-constexpr const char* kProduct = "KorvenTransientShaper";
+constexpr const char* kProduct = kProductName;
 
 // Static so that building an entry needs neither heap nor much stack; logBusy makes
 // this thread their only user while it writes.
 platform::PathChar gAppData[kPathCapacity];
 platform::PathChar gDirectory[kPathCapacity];
 platform::PathChar gLogPath[kPathCapacity];
+platform::PathChar gOlderLogPath[kPathCapacity];
 char gEntry[1024];
 std::atomic<uint64_t> gLogOwner{0};
 
@@ -91,14 +93,26 @@ bool buildLogPath() {
     std::memset(gAppData, 0, sizeof gAppData);
     std::memset(gDirectory, 0, sizeof gDirectory);
     std::memset(gLogPath, 0, sizeof gLogPath);
+    std::memset(gOlderLogPath, 0, sizeof gOlderLogPath);
     if (platform::userDataRoot(gAppData, kPathCapacity) == 0) return false;
+    platform::createUserDataRoot(gAppData);
     if (!joinPath(gDirectory, gAppData, "KorvenAudio")) return false;
     platform::createDirectory(gDirectory);
     // gLogPath holds the second level until it moves into gDirectory.
     if (!joinPath(gLogPath, gDirectory, "CrashReports")) return false;
     std::memcpy(gDirectory, gLogPath, sizeof gLogPath);
     platform::createDirectory(gDirectory);
-    return joinPath(gLogPath, gDirectory, "host_shield_log.txt");
+    return joinPath(gLogPath, gDirectory, "host_shield_log.txt") &&
+           joinPath(gOlderLogPath, gDirectory, "host_shield_log.old.txt");
+}
+
+// A fault storm must not fill the disk: a log the entry would take past the bound moves
+// aside whole (replacing the older one), and the entry starts a new log.
+void keepLogBounded(size_t entryLength) {
+    uint64_t size = 0;
+    if (platform::fileSize(gLogPath, size) && size + entryLength > kShieldLogLimitBytes) {
+        platform::replaceFileWith(gLogPath, gOlderLogPath);
+    }
 }
 
 void releaseLog() {
@@ -162,7 +176,10 @@ void writeShieldLog(const char* component, uint32_t code, const void* address) {
         platform::localTimeNow(now);
         const size_t length = formatShieldLogEntry(gEntry, sizeof gEntry, now, component, code, address, thread,
                                                    platform::textLineEnd());
-        if (length > 0) platform::appendToFile(gLogPath, gEntry, length);
+        if (length > 0) {
+            keepLogBounded(length);
+            platform::appendToFile(gLogPath, gEntry, length);
+        }
     }
     releaseLog();
 }

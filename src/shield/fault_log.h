@@ -12,6 +12,10 @@
 
 namespace korven::shield {
 
+// A log that the next entry would take past this size moves aside to
+// "host_shield_log.old.txt" (replacing the one before) and the entry starts a new log.
+constexpr uint64_t kShieldLogLimitBytes = 4u * 1024u * 1024u;
+
 // 1 while an entry is being written.
 extern std::atomic<int32_t> logBusy;
 

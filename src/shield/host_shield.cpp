@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "platform/native_window.h"
-#include "plugin/plugin_instance.h"
+#include "shield/shielded_plugin.h"
 
 namespace korven::shield {
 
@@ -35,9 +34,9 @@ void passThroughAudio(float** inputs, float** outputs, int32_t numInputs, int32_
     if (outR != nullptr && outR != outL) std::memset(outR, 0, bytes);
 }
 
-void resetShield(PluginInstance& inst) {
-    inst.shieldTripped.store(false, std::memory_order_relaxed);
-    platform::invalidateWindow(inst.editor.editorWindow);
+void resetShield(ShieldedPlugin& plugin) {
+    plugin.clearTrip();
+    plugin.repaintEditor();
 }
 
 }  // namespace korven::shield

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <utility>
 
-namespace korven {
-struct PluginInstance;
-}
-
 namespace korven::shield {
+
+class ShieldedPlugin;
 
 enum class Component { Dispatcher, ProcessReplacing, SetParameter, GetParameter, WndProc };
 
@@ -36,6 +34,6 @@ void passThroughAudio(float** inputs, float** outputs, int32_t numInputs, int32_
                       int32_t sampleFrames);
 
 // "RESET ENGINE": clears the trip and repaints the editor.
-void resetShield(PluginInstance& inst);
+void resetShield(ShieldedPlugin& plugin);
 
 }  // namespace korven::shield

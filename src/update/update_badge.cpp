@@ -1,7 +1,8 @@
 #include "update/update_badge.h"
 
-#include "editor/palette.h"
-#include "editor/widgets.h"
+#include "common/base_size.h"
+#include "draw/palette.h"
+#include "draw/widgets.h"
 
 namespace KorvenUpdateShield {
 
@@ -46,11 +47,11 @@ void DrawUpdateBadge(Canvas& c, RectF rect, KorvenUpdateClient& client, bool hov
 }
 
 void DrawUpdateBanner(Canvas& c, const std::string& latestVersion, bool hovered) {
-    c.fillRect({0, 51, 1140, 26}, Brush::solid(hovered ? 0xff181d26 : 0xff0e1219));
+    c.fillRect({0, 51, korven::kBaseWidth, 26}, Brush::solid(hovered ? 0xff181d26 : 0xff0e1219));
     const Pen line = Pen::solid(0xffeab308, 1.0f);
-    c.drawLine({0, 51}, {1140, 51}, line);
-    c.drawLine({0, 77}, {1140, 77}, line);
-    drawTextIn(c, bannerText(latestVersion), boldFont(10.5f), {0, 51, 1140, 26}, FormatCenter, 0xfff5c444);
+    c.drawLine({0, 51}, {korven::kBaseWidth, 51}, line);
+    c.drawLine({0, 77}, {korven::kBaseWidth, 77}, line);
+    drawTextIn(c, bannerText(latestVersion), boldFont(10.5f), {0, 51, korven::kBaseWidth, 26}, FormatCenter, 0xfff5c444);
 }
 
 }  // namespace KorvenUpdateShield

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/canvas.h"
+#include "draw/canvas.h"
 #include "update/update_client.h"
 
 namespace KorvenUpdateShield {

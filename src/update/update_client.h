@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "common/identity.h"
+
 namespace KorvenUpdateShield {
 
 enum UpdateState : int32_t {
@@ -51,7 +53,7 @@ public:
     UpdateState currentState() const { return static_cast<UpdateState>(state.load()); }
 };
 
-constexpr const char* kInstalledVersion = "3.0.0";
-constexpr uint32_t kInstalledBuild = 20261121;
+constexpr const char* kInstalledVersion = korven::kProductVersion;
+constexpr uint32_t kInstalledBuild = korven::kBuildNumber;
 
 }  // namespace KorvenUpdateShield

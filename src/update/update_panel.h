@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "editor/canvas.h"
+#include "draw/canvas.h"
 #include "update/update_client.h"
 
 namespace KorvenUpdateShield {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "busy_frame.h"
-#include "platform/editor_render.h"
-#include "plugin/parameters.h"
+#include "platform/linux/ui/editor_render.h"
+#include "plugin/model/parameters.h"
 #include "plugin/plugin_instance.h"
 
 namespace korven {

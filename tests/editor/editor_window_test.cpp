@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "busy_frame.h"
-#include "host/loaded_plugin.h"
 #include "plugin/plugin_instance.h"
 #include "png_writer.h"
+#include "support/loaded_plugin.h"
 #include "test_host_window.h"
 
 namespace {

@@ -12,24 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "host/loaded_plugin.h"
+#include "support/loaded_plugin.h"
 #include "test_host_window.h"
 
 namespace {
 
 using korven::testhost::dispatch;
+using korven::testhost::automations;
 using korven::testhost::hostCalls;
 
 HWND makeParent() { return korven::testing::makeHostWindow(L"Interaction test host"); }
 
 void pump(int rounds = 5) { korven::testing::pumpMessages(rounds, 2); }
-
-std::vector<korven::testhost::HostCall> automations() {
-    std::vector<korven::testhost::HostCall> out;
-    for (const auto& c : hostCalls())
-        if (c.opcode == vst::audioMasterAutomate) out.push_back(c);
-    return out;
-}
 
 // Keys for the open program menu, posted from a timer that the menu's own loop runs.
 int gMenuDownPresses = 0;

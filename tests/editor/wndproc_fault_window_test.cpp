@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "host/loaded_plugin.h"
 #include "shield/shield_support.h"
+#include "support/loaded_plugin.h"
 #include "test_host_window.h"
 
 namespace korven::shieldtest {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "loaded_plugin.h"
+#include "support/loaded_plugin.h"
 
 namespace korven::testhost {
 namespace {

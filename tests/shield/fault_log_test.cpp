@@ -1,10 +1,11 @@
 // The fault log as the loaded build writes it: one writer at a time, a writer that
-// faults gives the log back, and the file only ever grows.
+// faults gives the log back, and the file grows until its bound, then moves aside whole.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include "shield/fault_log.h"
 #include "shield_support.h"
 
 namespace korven::shieldtest {
@@ -76,6 +77,36 @@ TEST_F(ShieldLog, KeepsGrowingAcrossRuns) {
     EXPECT_EQ(log[1].component, "GetParameter");
     EXPECT_EQ(log[2].component, "Dispatcher");
     EXPECT_EQ(log[2].threadId, testThreadId());
+}
+
+// A fault storm cannot fill the disk: a log that the next entry would take past the bound
+// becomes the one older file (replacing an earlier one), and the entry starts a new log,
+// so the tail a report reads is always the newest.
+TEST_F(ShieldLog, AFullLogMovesAsideToOneOlderFile) {
+    arm(FaultSite::GetParameter, FaultKind::AccessViolation);
+    effect->getParameter(effect, 0);
+    const std::string entry = readBytes(folder.logPath());
+    ASSERT_EQ(readLog(folder.logPath()).size(), 1u);
+    const uint64_t fits = shield::kShieldLogLimitBytes / entry.size();
+    std::string full;
+    for (uint64_t i = 0; i + 1 < fits; ++i) full += entry;  // one more entry still fits
+    writeBytes(folder.logPath(), full);
+    writeBytes(folder.olderLogPath(), "an older log from long ago\n");
+
+    arm(FaultSite::GetParameter, FaultKind::AccessViolation);
+    effect->getParameter(effect, 0);
+    const std::string grown = readBytes(folder.logPath());
+    ASSERT_EQ(grown.size(), full.size() + entry.size());
+    EXPECT_LE(grown.size(), shield::kShieldLogLimitBytes);
+
+    arm(FaultSite::SetParameter, FaultKind::IntDivideByZero);
+    effect->setParameter(effect, 0, 0.25f);
+    const std::string older = readBytes(folder.olderLogPath());
+    EXPECT_TRUE(older == grown) << "older file: " << older.size() << " bytes, full log was " << grown.size();
+    const std::vector<LogEntry> log = readLog(folder.logPath());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].component, "SetParameter");
+    EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashReports").size(), 2u);
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 
 #if !defined(_WIN32)
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #endif
 
 namespace korven::shieldtest {
@@ -183,6 +186,60 @@ TEST(LinuxFaultCodes, SignalsMapOntoTheWindowsCodes) {
     for (const Case& c : cases) {
         EXPECT_EQ(platform::faultCodeForSignal(c.sig, c.code, c.nearStack), c.expected) << c.sig << "/" << c.code;
     }
+}
+
+// The fault path's local time, from offsets taken ahead of time, against the C library's
+// for zones with and without summer time (whole, half and odd offsets, southern rules),
+// every 97 minutes over the prepared span and on both sides of each change.
+TEST(LinuxLocalTime, ThePreparedOffsetsGiveTheCLibrarysLocalTime) {
+    const char* zones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "IST-5:30",
+                           "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", "<-0330>3:30"};
+    const char* saved = std::getenv("TZ");
+    const std::string savedZone = saved ? saved : "";
+    const int64_t from = 1782000000;  // mid 2026
+    for (const char* zone : zones) {
+        setenv("TZ", zone, 1);
+        platform::prepareLocalTime(from);
+        int mismatches = 0;
+        int changes = 0;
+        int32_t lastOffset = 0;
+        for (int64_t t = from; t < from + 399 * 86400; t += 97 * 60) {
+            const time_t instant = static_cast<time_t>(t);
+            struct tm expected {};
+            localtime_r(&instant, &expected);
+            if (t != from && expected.tm_gmtoff != lastOffset) {
+                ++changes;
+                // Either side of the change, to the second.
+                for (int64_t s = t - 97 * 60; s <= t; ++s) {
+                    const time_t near = static_cast<time_t>(s);
+                    struct tm want {};
+                    localtime_r(&near, &want);
+                    platform::LocalTime got{};
+                    platform::localTimeAt(s, got);
+                    mismatches += got.hour != want.tm_hour || got.minute != want.tm_min || got.day != want.tm_mday;
+                }
+            }
+            lastOffset = static_cast<int32_t>(expected.tm_gmtoff);
+            platform::LocalTime got{};
+            platform::localTimeAt(t, got);
+            const bool same = got.year == expected.tm_year + 1900 && got.month == expected.tm_mon + 1 &&
+                              got.day == expected.tm_mday && got.hour == expected.tm_hour &&
+                              got.minute == expected.tm_min && got.second == expected.tm_sec;
+            if (!same && mismatches++ == 0) {
+                ADD_FAILURE() << zone << " at " << t << ": " << got.year << "-" << got.month << "-" << got.day << " "
+                              << got.hour << ":" << got.minute << ":" << got.second;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << zone;
+        const bool summerTime = std::strchr(zone, ',') != nullptr;
+        EXPECT_EQ(changes, summerTime ? 2 : 0) << zone;
+    }
+    if (saved) {
+        setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    platform::prepareLocalTime(static_cast<int64_t>(time(nullptr)));
 }
 
 volatile uintptr_t gBadAddress = 0x20;

@@ -72,6 +72,10 @@ std::string TempUserFolder::logPath() const {
     return (fs::path(path_) / "KorvenAudio" / "CrashReports" / "host_shield_log.txt").string();
 }
 
+std::string TempUserFolder::olderLogPath() const {
+    return (fs::path(path_) / "KorvenAudio" / "CrashReports" / "host_shield_log.old.txt").string();
+}
+
 std::string TempUserFolder::vaultPath() const {
     return (fs::path(path_) / "KorvenAudio" / "CrashVault" / "KorvenTransientShaper_session.chnk").string();
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/loaded_plugin.h"
 #include "shield/fault_injection.h"
+#include "support/loaded_plugin.h"
 
 namespace korven::shieldtest {
 
@@ -25,6 +25,7 @@ public:
 
     const std::string& path() const { return path_; }
     std::string logPath() const;
+    std::string olderLogPath() const;  // where a full log moves aside
     std::string vaultPath() const;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "plugin/plugin_instance.h"
 #include "shield/crash_vault.h"
 #include "shield/host_shield.h"
@@ -27,6 +28,37 @@ TEST(VaultFiles, RefusesEmptyProductOrTextAndReplacesTheFileWhole) {
     EXPECT_EQ(readSessionFile("KorvenTransientShaper"), "short");
     EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashVault").size(), 1u);  // no new file left behind
     EXPECT_EQ(readSessionFile("OtherProduct"), "");
+}
+
+// Containers sharing one home folder can run savers with the same process id: a save must
+// never write into a new file someone else is still writing (it would take theirs, or
+// they ours), so it creates its own and leaves every other one alone.
+TEST(VaultFiles, ASaveLeavesAnotherSaversNewFileAlone) {
+    TempUserFolder folder;
+    ASSERT_TRUE(writeSessionFile("KorvenTransientShaper", "before"));
+    const std::string vault = folder.vaultPath();
+    std::vector<std::string> theirs;
+    for (int n = 0; n < 256; ++n) {
+        theirs.push_back(vault + "." + std::to_string(platform::currentProcessId()) + "-" + std::to_string(n) + ".tmp");
+        writeBytes(theirs.back(), "another container's save, half written");
+    }
+    EXPECT_TRUE(writeSessionFile("KorvenTransientShaper", "ours"));
+    EXPECT_EQ(readBytes(vault), "ours");
+    for (const std::string& path : theirs) EXPECT_EQ(readBytes(path), "another container's save, half written") << path;
+    EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashVault").size(), theirs.size() + 1);
+}
+
+TEST(VaultFiles, ANewFileIsNeverOpenedOverAnExistingOne) {
+    TempUserFolder folder;
+    const std::string path = folder.path() + "/taken.tmp";
+    writeBytes(path, "someone else's");
+    const platform::PathString name(path.begin(), path.end());
+    EXPECT_EQ(platform::writeNewFileDurably(name.c_str(), "ours"), platform::NewFileResult::NameTaken);
+    EXPECT_EQ(readBytes(path), "someone else's");
+    const std::string fresh = folder.path() + "/fresh.tmp";
+    const platform::PathString freshName(fresh.begin(), fresh.end());
+    EXPECT_EQ(platform::writeNewFileDurably(freshName.c_str(), "ours"), platform::NewFileResult::Written);
+    EXPECT_EQ(readBytes(fresh), "ours");
 }
 
 // Takes the per-user folder away entirely for one test, and gives it back.

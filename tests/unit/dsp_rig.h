@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dsp/engine.h"
-#include "plugin/parameters.h"
+#include "plugin/model/parameters.h"
 
 namespace korven::dsptest {
 

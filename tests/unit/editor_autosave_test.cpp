@@ -9,21 +9,21 @@
 #include "editor/layout.h"
 #include "editor/program_menu.h"
 #include "editor_fakes.h"
+#include "plugin/model/state_chunk.h"
 #include "plugin/plugin_instance.h"
-#include "plugin/state_chunk.h"
 
 namespace korven::editor {
 namespace {
 
-using editortest::FakeEditorHost;
+using testhost::FakeEditorHost;
 
 Point centreOf(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 class AutosaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        editortest::hostRecords().clear();
-        inst = std::make_unique<PluginInstance>(editortest::recordHost);
+        testhost::hostCalls().clear();
+        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
     }
     void press(Point p) { onLeftButtonDown(*inst, host, p.x, p.y); }
 

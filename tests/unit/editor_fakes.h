@@ -1,5 +1,5 @@
-// A fake window for the editor's portable input code, and a host callback that records
-// what the plug-in tells the host.
+// A temporary per-user folder for the editor tests, so the crash vault can be watched;
+// the fake editor host and the host-call recorder are the shared ones.
 #pragma once
 
 #include <cstdint>
@@ -18,72 +18,10 @@
 #include <unistd.h>
 #endif
 
-#include "editor/editor_host.h"
-#include "plugin/plugin_instance.h"
+#include "support/fake_editor_host.h"
+#include "support/host_calls.h"
 
 namespace korven::editortest {
-
-struct HostRecord {
-    int32_t opcode;
-    int32_t index;
-    intptr_t value;
-    float opt;
-};
-
-inline std::vector<HostRecord>& hostRecords() {
-    static std::vector<HostRecord> records;
-    return records;
-}
-
-inline intptr_t KORVEN_VST_CALL recordHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void*,
-                                           float opt) {
-    hostRecords().push_back({opcode, index, value, opt});
-    return 0;
-}
-
-inline std::vector<HostRecord> automations() {
-    std::vector<HostRecord> out;
-    for (const HostRecord& r : hostRecords())
-        if (r.opcode == vst::audioMasterAutomate) out.push_back(r);
-    return out;
-}
-
-class FakeEditorHost : public editor::EditorHost {
-public:
-    platform::NativeWindow window() const override { return nullptr; }
-    void invalidate() override { ++invalidations; }
-    void setCapture() override { ++captures; captured = true; }
-    void releaseCapture() override { ++releases; captured = false; }
-    void setFocus() override { ++focuses; }
-    bool shiftDown() const override { return shift; }
-    int popupMenu(const std::vector<editor::MenuItem>& items, int clientX, int clientY) override {
-        ++menus;
-        menuItems = items;
-        menuX = clientX;
-        menuY = clientY;
-        return menuAnswer;
-    }
-    int messageBox(const std::string&, const std::string&, editor::MessageBoxKind) override { return 0; }
-    void resizeWindow(int width, int height) override { resizes.push_back({width, height}); }
-    void hidePluginWindow() override { ++hides; }
-    uint64_t tickCount() const override { return now; }
-
-    int invalidations = 0;
-    int captures = 0;
-    int releases = 0;
-    bool captured = false;
-    int focuses = 0;
-    bool shift = false;
-    int menus = 0;
-    std::vector<editor::MenuItem> menuItems;
-    int menuX = -1;
-    int menuY = -1;
-    int menuAnswer = 0;
-    struct Size { int width, height; };
-    std::vector<Size> resizes;
-    int hides = 0;
-    uint64_t now = 50000;
-};
 
 // Points the per-user folder (APPDATA on Windows, XDG_CONFIG_HOME on Linux) at a fresh
 // temporary folder for the life of the object, so the crash vault can be watched.

@@ -6,15 +6,15 @@
 #include "editor/layout.h"
 #include "editor_fakes.h"
 #include "plugin/dispatcher.h"
-#include "plugin/parameters.h"
+#include "plugin/model/parameters.h"
 #include "plugin/plugin_instance.h"
 
 namespace korven::editor {
 namespace {
 
-using editortest::automations;
-using editortest::FakeEditorHost;
-using editortest::hostRecords;
+using testhost::automations;
+using testhost::FakeEditorHost;
+using testhost::hostCalls;
 
 // Knob indices of the layout's knob table.
 constexpr int kMonolith = 0, kPeriodKnob = 1, kOutGainKnob = 3, kDryWetKnob = 4, kSensKnob = 5, kDriveKnob = 6;
@@ -25,8 +25,8 @@ Point knobCentre(int k) { return centreOf(kKnobs[k].hit); }
 class InteractionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hostRecords().clear();
-        inst = std::make_unique<PluginInstance>(editortest::recordHost);
+        hostCalls().clear();
+        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
     }
     float param(int index) const { return inst->param(index); }
     const ValueEntry& entry() const { return inst->editor.valueEntry; }
@@ -129,7 +129,7 @@ TEST_F(InteractionTest, ResetsPutTheKnobTableValues) {
     };
     for (const Case& c : cases) {
         setParameter(*inst, c.param, c.before);
-        hostRecords().clear();
+        hostCalls().clear();
         const Point p = knobCentre(c.knob);
         if (c.doubleClick)
             onLeftDoubleClick(*inst, host, p.x, p.y);
@@ -159,10 +159,10 @@ TEST_F(InteractionTest, WheelStepsClampAndPassOverNoKnob) {
         EXPECT_TRUE(onMouseWheel(*inst, host, sens.x, sens.y, c.delta));
         EXPECT_NEAR(param(kSens), c.after, 1e-6f) << c.before << " " << c.delta;
     }
-    hostRecords().clear();
+    hostCalls().clear();
     const Point scope = centreOf(inst->editor.layout.scope);
     EXPECT_FALSE(onMouseWheel(*inst, host, scope.x, scope.y, 120));
-    EXPECT_TRUE(hostRecords().empty());
+    EXPECT_TRUE(hostCalls().empty());
 }
 
 TEST_F(InteractionTest, TypedValueOnOutGain) {
@@ -172,7 +172,7 @@ TEST_F(InteractionTest, TypedValueOnOutGain) {
     EXPECT_TRUE(key(winkey::kDecimal));
     EXPECT_TRUE(key('5'));
     EXPECT_EQ(entry().text, "-0.5");
-    hostRecords().clear();
+    hostCalls().clear();
     EXPECT_TRUE(key(winkey::kReturn));
     EXPECT_FLOAT_EQ(param(kOutGain), 17.5f / 36.0f);
     ASSERT_EQ(automations().size(), 1u);
@@ -267,7 +267,7 @@ TEST_F(InteractionTest, ResetEngineButtonIncludesItsEdges) {
 TEST_F(InteractionTest, GreenDotAndBypassButtonToggleBypass) {
     const Point bypassButton = centreOf(inst->editor.layout.bypass);
     for (Point p : {Point{1078, 25}, bypassButton}) {
-        hostRecords().clear();
+        hostCalls().clear();
         press(p);
         EXPECT_EQ(param(kBypass), 1.0f);
         press(p);
@@ -288,10 +288,10 @@ TEST_F(InteractionTest, AmberDotTogglesCompactSizeAndTellsTheHost) {
     ASSERT_EQ(host.resizes.size(), 1u);
     EXPECT_EQ(host.resizes[0].width, 912);
     EXPECT_EQ(host.resizes[0].height, 560);
-    ASSERT_EQ(hostRecords().size(), 1u);
-    EXPECT_EQ(hostRecords()[0].opcode, vst::audioMasterSizeWindow);
-    EXPECT_EQ(hostRecords()[0].index, 912);
-    EXPECT_EQ(hostRecords()[0].value, 560);
+    ASSERT_EQ(hostCalls().size(), 1u);
+    EXPECT_EQ(hostCalls()[0].opcode, vst::audioMasterSizeWindow);
+    EXPECT_EQ(hostCalls()[0].index, 912);
+    EXPECT_EQ(hostCalls()[0].value, 560);
     EXPECT_EQ(entry().text, "7");
     // At 0.8 the same dot sits at client (878, 20).
     press({878, 20});
@@ -320,7 +320,7 @@ TEST_F(InteractionTest, SegmentsAndToggles) {
         {L.softClip, kSoftClip, 1.0f},
     };
     for (const Case& c : cases) {
-        hostRecords().clear();
+        hostCalls().clear();
         press({c.r.left, c.r.top});
         EXPECT_FLOAT_EQ(param(c.param), c.value) << paramName(c.param);
         ASSERT_EQ(automations().size(), 1u) << paramName(c.param);
@@ -328,11 +328,11 @@ TEST_F(InteractionTest, SegmentsAndToggles) {
     }
     // Right and bottom edges belong to nothing: the gap between FAST and MED is empty.
     setParameter(*inst, kSpeed, 0.5f);
-    hostRecords().clear();
+    hostCalls().clear();
     press({L.speed[0].right, L.speed[0].top});
     press({L.speed[1].left, L.speed[1].bottom});
     EXPECT_EQ(param(kSpeed), 0.5f);
-    EXPECT_TRUE(hostRecords().empty());
+    EXPECT_TRUE(hostCalls().empty());
 }
 
 TEST_F(InteractionTest, ArrowsWrapWithoutTellingTheHost) {

@@ -6,14 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "draw/palette.h"
+#include "draw/widgets.h"
 #include "editor/frame.h"
 #include "editor/knob.h"
-#include "editor/palette.h"
-#include "recording_canvas.h"
+#include "editor/value_entry_box.h"
 #include "editor/visuals.h"
-#include "editor/widgets.h"
-#include "plugin/parameters.h"
+#include "plugin/model/parameters.h"
 #include "plugin/plugin_instance.h"
+#include "recording_canvas.h"
 #include "update/install_identity.h"
 #include "update/update_badge.h"
 

@@ -2,23 +2,23 @@
 
 #include <memory>
 
+#include "common/parameter_ids.h"
 #include "editor/program_menu.h"
 #include "editor_fakes.h"
-#include "plugin/parameter_ids.h"
-#include "plugin/parameters.h"
+#include "plugin/model/parameters.h"
 #include "plugin/plugin_instance.h"
 
 namespace korven::editor {
 namespace {
 
-using editortest::automations;
-using editortest::FakeEditorHost;
+using testhost::automations;
+using testhost::FakeEditorHost;
 
 class ProgramMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        editortest::hostRecords().clear();
-        inst = std::make_unique<PluginInstance>(editortest::recordHost);
+        testhost::hostCalls().clear();
+        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
     }
     float param(int index) const { return inst->param(index); }
 

@@ -4,37 +4,27 @@
 
 #include <memory>
 
-#include "editor/editor_host.h"
 #include "editor/editor_timer.h"
-#include "recording_canvas.h"
 #include "editor/visuals.h"
 #include "plugin/plugin_instance.h"
+#include "recording_canvas.h"
+#include "support/fake_editor_host.h"
 
 namespace korven::editor {
 namespace {
 
-class ClockHost : public EditorHost {
-public:
-    platform::NativeWindow window() const override { return nullptr; }
-    void invalidate() override { ++repaints; }
-    void setCapture() override {}
-    void releaseCapture() override {}
-    void setFocus() override {}
-    bool shiftDown() const override { return false; }
-    int popupMenu(const std::vector<MenuItem>&, int, int) override { return 0; }
-    int messageBox(const std::string&, const std::string&, MessageBoxKind) override { return 0; }
-    void resizeWindow(int, int) override {}
-    void hidePluginWindow() override {}
-    uint64_t tickCount() const override { return now; }
+using testhost::FakeEditorHost;
 
-    int repaints = 0;
-    uint64_t now = 100000;
-};
+FakeEditorHost clockAt(uint64_t now) {
+    FakeEditorHost host;
+    host.now = now;
+    return host;
+}
 
 class TimerTest : public ::testing::Test {
 protected:
     std::unique_ptr<PluginInstance> inst = std::make_unique<PluginInstance>(nullptr);
-    ClockHost host;
+    FakeEditorHost host = clockAt(100000);
     dsp::MeterFeed& meters() { return inst->engine.meters; }
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -53,7 +43,7 @@ protected:
 
 TEST_F(TimerTest, RestingEditorNeverRepaints) {
     tick(200);
-    EXPECT_EQ(host.repaints, 0);
+    EXPECT_EQ(host.invalidations, 0);
 }
 
 TEST_F(TimerTest, RepaintsFortyTimesASecondWhileAudioFlowsThenOnceMore) {
@@ -61,7 +51,7 @@ TEST_F(TimerTest, RepaintsFortyTimesASecondWhileAudioFlowsThenOnceMore) {
     meters().appliedGainDb = -6.0f;
     meters().transientSurge = 0.4f;
     tick(40);
-    EXPECT_EQ(host.repaints, 40);
+    EXPECT_EQ(host.invalidations, 40);
 
     // The engine falls asleep and clears its meters; the smoothed values decay.
     inst->engine.sleep.asleep = true;
@@ -69,21 +59,21 @@ TEST_F(TimerTest, RepaintsFortyTimesASecondWhileAudioFlowsThenOnceMore) {
     meters().transientSurge = 0.0f;
     int ticks = 0;
     int lastMoving = 0;
-    host.repaints = 0;
+    host.invalidations = 0;
     while (ticks < 400) {
         ++ticks;
         tick();
-        if (host.repaints == ticks) lastMoving = ticks;
+        if (host.invalidations == ticks) lastMoving = ticks;
         if (!inst->editor.wasAnimating) break;
     }
     ASSERT_LT(ticks, 400);
     EXPECT_GT(lastMoving, 1);  // the decay took some ticks, each one repainted
     EXPECT_EQ(inst->editor.smoothedGainDb, 0.0f);
     EXPECT_EQ(inst->editor.smoothedSurge, 0.0f);
-    const int atRest = host.repaints;
+    const int atRest = host.invalidations;
     EXPECT_EQ(atRest, ticks);  // including the one final frame
     tick(200);
-    EXPECT_EQ(host.repaints, atRest);
+    EXPECT_EQ(host.invalidations, atRest);
 }
 
 TEST_F(TimerTest, SmoothingRisesFastAndFallsSlowly) {
@@ -150,20 +140,20 @@ TEST_F(TimerTest, TypedTextExpiresAfterEightSeconds) {
     host.now = typed + 8000 - 25;
     tick();  // exactly 8000 ms: kept, and the pending text keeps the editor repainting
     EXPECT_EQ(inst->editor.valueEntry.text, "12");
-    EXPECT_EQ(host.repaints, 1);
+    EXPECT_EQ(host.invalidations, 1);
     tick();  // 8025 ms
     EXPECT_EQ(inst->editor.valueEntry.text, "");
     EXPECT_EQ(inst->editor.valueEntry.lastKeyTick, 0u);
     EXPECT_EQ(inst->editor.valueEntry.target, 2);
-    EXPECT_EQ(host.repaints, 2);  // the last frame that removes the box
+    EXPECT_EQ(host.invalidations, 2);  // the last frame that removes the box
     tick(10);
-    EXPECT_EQ(host.repaints, 2);
+    EXPECT_EQ(host.invalidations, 2);
 }
 
 TEST_F(TimerTest, DragKeepsTheEditorMoving) {
     inst->editor.dragKnob = 3;
     tick(5);
-    EXPECT_EQ(host.repaints, 5);
+    EXPECT_EQ(host.invalidations, 5);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "common/parameter_ids.h"
 #include "editor/value_entry.h"
 #include "editor_fakes.h"
-#include "plugin/parameter_ids.h"
-#include "plugin/parameters.h"
+#include "plugin/model/parameters.h"
 #include "plugin/plugin_instance.h"
 
 namespace korven::editor {
@@ -17,8 +17,8 @@ namespace {
 class ValueCommitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        editortest::hostRecords().clear();
-        inst = std::make_unique<PluginInstance>(editortest::recordHost);
+        testhost::hostCalls().clear();
+        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
     }
     // Types the keys one by one on `target` and presses Enter; returns Enter's answer.
     bool typeAndCommit(int target, const std::string& keys) {
@@ -43,11 +43,11 @@ TEST_F(ValueCommitTest, TypedTextInTheKnobsUnits) {
         {kDrive, "+50", 0.5f},             {kSustain, "25", 0.625f},
     };
     for (const Case& c : cases) {
-        editortest::hostRecords().clear();
+        testhost::hostCalls().clear();
         userFolder.removeVault();
         EXPECT_TRUE(typeAndCommit(c.target, c.keys)) << c.keys;
         EXPECT_FLOAT_EQ(param(c.target), c.stored) << paramName(c.target) << " " << c.keys;
-        const auto told = editortest::automations();
+        const auto told = testhost::automations();
         ASSERT_EQ(told.size(), 1u) << c.keys;
         EXPECT_EQ(told[0].index, c.target);
         EXPECT_EQ(told[0].opt, param(c.target));
@@ -59,14 +59,14 @@ TEST_F(ValueCommitTest, TypedTextInTheKnobsUnits) {
 
 TEST_F(ValueCommitTest, EnterWithNothingTypedIsNotUsed) {
     EXPECT_FALSE(typeAndCommit(kOutGain, ""));
-    EXPECT_TRUE(editortest::hostRecords().empty());
+    EXPECT_TRUE(testhost::hostCalls().empty());
     EXPECT_FALSE(userFolder.vaultExists());
 }
 
 TEST_F(ValueCommitTest, ALoneSignCommitsNothing) {
     EXPECT_TRUE(typeAndCommit(kOutGain, "-"));
     EXPECT_EQ(param(kOutGain), kParamDefaults[kOutGain]);
-    EXPECT_TRUE(editortest::hostRecords().empty());
+    EXPECT_TRUE(testhost::hostCalls().empty());
     EXPECT_FALSE(userFolder.vaultExists());
     EXPECT_TRUE(inst->editor.valueEntry.text.empty());
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/parameter_ids.h"
 #include "editor/value_entry.h"
-#include "plugin/parameter_ids.h"
 #include "vst/vst_abi.h"
 
 namespace korven::editor {

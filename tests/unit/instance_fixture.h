@@ -1,4 +1,4 @@
-// A fresh plug-in instance with a host callback that records what it is told.
+// A fresh plug-in instance with the host callback that records what it is told.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,30 +7,18 @@
 #include <vector>
 
 #include "plugin/plugin_instance.h"
+#include "support/host_calls.h"
 
 namespace korven::testing {
 
-struct AutomateCall {
-    int32_t index;
-    float value;
-};
-
-inline std::vector<AutomateCall>& automateCalls() {
-    static std::vector<AutomateCall> calls;
-    return calls;
-}
-
-inline intptr_t KORVEN_VST_CALL recordAutomation(vst::AEffect*, int32_t opcode, int32_t index, intptr_t,
-                                                 void*, float opt) {
-    if (opcode == vst::audioMasterAutomate) automateCalls().push_back({index, opt});
-    return 0;
-}
+using testhost::automations;
+using testhost::hostCalls;
 
 class InstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        automateCalls().clear();
-        inst = std::make_unique<PluginInstance>(recordAutomation);
+        hostCalls().clear();
+        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
     }
     void TearDown() override {
         if (inst) inst.reset();

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "instance_fixture.h"
-#include "plugin/parameters.h"
+#include "plugin/model/parameters.h"
 
 namespace korven::testing {
 namespace {
@@ -78,23 +78,23 @@ TEST_F(ParametersTest, PlainStoreClamps) {
     setParameter(*inst, 17, 0.5f);
     setParameter(*inst, -1, 0.5f);
     EXPECT_EQ(param(kTrans), 0.0f);
-    EXPECT_TRUE(automateCalls().empty()) << "the plain store never tells the host";
+    EXPECT_TRUE(automations().empty()) << "the plain store never tells the host";
 }
 
 TEST_F(ParametersTest, AutomatedStoreTellsTheHostTheClampedValue) {
     setParameterAutomated(*inst, kDrive, 1.5f);
     setParameterAutomated(*inst, kSens, 0.3f);
-    ASSERT_EQ(automateCalls().size(), 2u);
-    EXPECT_EQ(automateCalls()[0].index, kDrive);
-    EXPECT_EQ(automateCalls()[0].value, 1.0f);
-    EXPECT_EQ(automateCalls()[1].index, kSens);
-    EXPECT_EQ(automateCalls()[1].value, 0.3f);
+    ASSERT_EQ(automations().size(), 2u);
+    EXPECT_EQ(automations()[0].index, kDrive);
+    EXPECT_EQ(automations()[0].opt, 1.0f);
+    EXPECT_EQ(automations()[1].index, kSens);
+    EXPECT_EQ(automations()[1].opt, 0.3f);
     EXPECT_EQ(param(kDrive), 1.0f);
 
-    automateCalls().clear();
+    hostCalls().clear();
     setParameterAutomated(*inst, kDrive, std::numeric_limits<float>::quiet_NaN());
-    ASSERT_EQ(automateCalls().size(), 1u);
-    EXPECT_EQ(automateCalls()[0].value, 1.0f) << "the host hears the value that was stored";
+    ASSERT_EQ(automations().size(), 1u);
+    EXPECT_EQ(automations()[0].opt, 1.0f) << "the host hears the value that was stored";
     EXPECT_EQ(param(kDrive), 1.0f);
 
     PluginInstance silent(nullptr);  // no host callback: stores, tells nobody, does not crash
@@ -113,17 +113,17 @@ TEST_F(ParametersTest, TypedValuesInRealUnits) {
         {kSens, -3.0f, 0.0f},
     };
     for (const Case& c : cases) {
-        automateCalls().clear();
+        hostCalls().clear();
         EXPECT_TRUE(applyTypedValue(*inst, c.index, c.typed));
         EXPECT_FLOAT_EQ(param(c.index), c.stored) << paramName(c.index) << " " << c.typed;
-        ASSERT_EQ(automateCalls().size(), 1u);
-        EXPECT_EQ(automateCalls()[0].value, param(c.index));
+        ASSERT_EQ(automations().size(), 1u);
+        EXPECT_EQ(automations()[0].opt, param(c.index));
     }
-    automateCalls().clear();
+    hostCalls().clear();
     for (int refused : std::initializer_list<int>{kSpeed, kMode, kAutoLink, kPunch, kFocus, kSoftClip, kBypass, kListen, kChar, -1, 17}) {
         EXPECT_FALSE(applyTypedValue(*inst, refused, 1.0f)) << refused;
     }
-    EXPECT_TRUE(automateCalls().empty());
+    EXPECT_TRUE(automations().empty());
     EXPECT_EQ(param(kSpeed), kParamDefaults[kSpeed]);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "instance_fixture.h"
-#include "plugin/parameters.h"
-#include "plugin/presets.h"
+#include "plugin/model/parameters.h"
+#include "plugin/model/presets.h"
 
 namespace korven::testing {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(PresetsTest, SetProgramStoresValuesAndIgnoresOutOfRange) {
     EXPECT_EQ(paramDisplay(kChar, param(kChar)), "Clip");
     EXPECT_EQ(paramDisplay(kSpeed, param(kSpeed)), "Fast");
     EXPECT_EQ(param(kBypass), 0.0f) << "choosing a program turns Bypass off";
-    EXPECT_TRUE(automateCalls().empty()) << "the host asked for the change";
+    EXPECT_TRUE(automations().empty()) << "the host asked for the change";
 
     for (int outside : {-1, 30, 1000}) {
         setProgram(*inst, outside);

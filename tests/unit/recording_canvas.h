@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/canvas.h"
+#include "draw/canvas.h"
 
 namespace korven::editor {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/png_writer.h"
-#include "platform/update_ui.h"
+#include "platform/win32/ui/update_panel_win32.h"
 #include "update/update_control.h"
 #include "update/update_panel.h"
 

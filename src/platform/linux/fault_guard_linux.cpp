@@ -3,8 +3,8 @@
 // inside a guard is reported from the handler and then jumps back to the innermost guard
 // of the faulting thread. Faults outside any guard go to the handler the host had before.
 //
-// Steady-state cost of a guard is a thread-local read, an atomic load and _setjmp, which
-// saves no signal mask: the handler runs with SA_NODEFER and an empty sa_mask, so the
+// Steady-state cost of a guard is a thread-local read and _setjmp, which saves no signal
+// mask: the handler runs with SA_NODEFER and an empty sa_mask, so the
 // mask inside it is the mask of the guarded code and nothing needs restoring after the
 // jump. SA_NODEFER also lets a fault inside the report come back to the handler, which
 // then jumps to the report's own frame.
@@ -13,13 +13,11 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
-#include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
 #include <xmmintrin.h>
 
 #include <atomic>
-#include <mutex>
 
 #include "platform/fault_guard.h"
 
@@ -29,13 +27,14 @@ namespace {
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr int kSignalCount = 4;
 constexpr size_t kAltStackBytes = 64 * 1024;
-// A fault this close to the low end of the thread's stack is taken as an overflow.
+// A segment fault this close to the stack pointer is taken as an overflow: the stack's
+// guard page lies right below a stack that has run out.
 constexpr uintptr_t kOverflowMargin = 64 * 1024;
-constexpr uintptr_t kGuardGapBytes = 1024 * 1024;
 
 struct sigaction gPrevious[kSignalCount];
 std::atomic<bool> gInstalled{false};
-std::once_flag gInstallOnce;
+pthread_once_t gInstallOnce = PTHREAD_ONCE_INIT;  // plain libc: little stack
+pthread_key_t gAltStackKey;
 
 struct GuardFrame {
     jmp_buf jump;
@@ -51,60 +50,51 @@ struct ReportFrame {
 };
 
 struct ThreadState {
-    GuardFrame* innermost = nullptr;
-    ReportFrame* report = nullptr;
-    uintptr_t stackLow = 0;
-    uintptr_t stackHigh = 0;
-    void* altStack = nullptr;
+    GuardFrame* innermost;
+    ReportFrame* report;
+    void* altStack;  // the alternate stack we gave the thread, if any
+    bool prepared;   // the alternate stack is set up
+    bool ready;      // and the handlers are in, and the stack's release at thread exit
 };
 
-// Initial-exec TLS: the handler may run on a thread that never entered a guard, and
-// reading this must not allocate there (dynamic TLS would).
-__thread ThreadState* tState __attribute__((tls_model("initial-exec"))) = nullptr;
+// Plain data in initial-exec TLS: reading or setting it up on a new thread allocates
+// nothing and calls nothing (dynamic TLS and thread_local objects would), and the
+// handler may read it on a thread that never entered a guard.
+__thread ThreadState tState __attribute__((tls_model("initial-exec")));
 
-struct ThreadStateOwner {
-    ThreadState state;
-    ThreadStateOwner() {
-        pthread_attr_t attr;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            void* low = nullptr;
-            size_t size = 0;
-            if (pthread_attr_getstack(&attr, &low, &size) == 0) {
-                state.stackLow = reinterpret_cast<uintptr_t>(low);
-                state.stackHigh = state.stackLow + size;
-            }
-            pthread_attr_destroy(&attr);
-        }
-        // A host that gave this thread an alternate stack keeps it.
-        stack_t current{};
-        if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
-            void* memory = mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (memory != MAP_FAILED) {
-                stack_t ours{};
-                ours.ss_sp = memory;
-                ours.ss_size = kAltStackBytes;
-                if (sigaltstack(&ours, nullptr) == 0) {
-                    state.altStack = memory;
-                } else {
-                    munmap(memory, kAltStackBytes);
-                }
-            }
-        }
-        tState = &state;
+// At thread exit: the alternate stack we gave the thread goes with it (a guard entered
+// later in the thread's exit sets up a new one).
+void releaseAltStack(void* memory) {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == memory) {
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
     }
-    ~ThreadStateOwner() {
-        tState = nullptr;
-        if (state.altStack != nullptr) {
-            stack_t current{};
-            if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == state.altStack) {
-                stack_t off{};
-                off.ss_flags = SS_DISABLE;
-                sigaltstack(&off, nullptr);
-            }
-            munmap(state.altStack, kAltStackBytes);
-        }
+    munmap(memory, kAltStackBytes);
+    tState.altStack = nullptr;
+    tState.prepared = false;
+    tState.ready = false;
+}
+
+// A guard's first act on a new thread, before anything else needs stack: a host thread
+// can arrive with almost none left, and an overflow without an alternate stack cannot
+// be handled at all. Only system calls, no locals beyond one stack_t.
+__attribute__((noinline)) void prepareThreadStack() {
+    tState.prepared = true;
+    stack_t current{};
+    // A host that gave this thread an alternate stack keeps it.
+    if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+    current.ss_sp = mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (current.ss_sp == MAP_FAILED) return;
+    current.ss_size = kAltStackBytes;
+    current.ss_flags = 0;
+    if (sigaltstack(&current, nullptr) != 0) {
+        munmap(current.ss_sp, kAltStackBytes);
+        return;
     }
-};
+    tState.altStack = current.ss_sp;
+}
 
 int signalIndex(int sig) {
     for (int i = 0; i < kSignalCount; ++i) {
@@ -113,13 +103,9 @@ int signalIndex(int sig) {
     return -1;
 }
 
-bool looksLikeStackOverflow(const ThreadState& state, uintptr_t faultAddress, uintptr_t stackPointer) {
-    if (state.stackLow == 0) return false;
-    const uintptr_t low = state.stackLow;
-    const uintptr_t below = low > kGuardGapBytes ? low - kGuardGapBytes : 0;
-    const bool addressNearLimit = faultAddress >= below && faultAddress < low + kOverflowMargin;
-    const bool stackNearLimit = stackPointer >= below && stackPointer < low + kOverflowMargin;
-    return addressNearLimit || stackNearLimit;
+bool looksLikeStackOverflow(uintptr_t faultAddress, uintptr_t stackPointer) {
+    const uintptr_t distance = faultAddress > stackPointer ? faultAddress - stackPointer : stackPointer - faultAddress;
+    return distance < kOverflowMargin;
 }
 
 void chainToPrevious(int sig, siginfo_t* info, void* uctx) {
@@ -168,9 +154,9 @@ void reportUnderFrame(ThreadState* state, const char* component, uint32_t code, 
 }
 
 void faultHandler(int sig, siginfo_t* info, void* uctx) {
-    ThreadState* state = tState;
+    ThreadState* state = &tState;
     // Only faults the processor raised; a signal someone sent goes on to the host.
-    if (state != nullptr && info != nullptr && info->si_code > 0) {
+    if (state->prepared && info != nullptr && info->si_code > 0) {
         if (state->report != nullptr) _longjmp(state->report->jump, 1);
         GuardFrame* frame = state->innermost;
         if (frame != nullptr) {
@@ -178,7 +164,7 @@ void faultHandler(int sig, siginfo_t* info, void* uctx) {
             const uintptr_t ip = static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]);
             const uintptr_t sp = static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RSP]);
             const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
-            const uint32_t code = faultCodeForSignal(sig, info->si_code, looksLikeStackOverflow(*state, address, sp));
+            const uint32_t code = faultCodeForSignal(sig, info->si_code, looksLikeStackOverflow(address, sp));
             reportUnderFrame(state, frame->component, code, reinterpret_cast<const void*>(ip), *frame->sink);
             _longjmp(frame->jump, 1);
         }
@@ -186,26 +172,31 @@ void faultHandler(int sig, siginfo_t* info, void* uctx) {
     chainToPrevious(sig, info, uctx);
 }
 
+// Static, like everything the once-only install needs: it may run on a thread with
+// almost no stack left.
+struct sigaction gOurAction;
+
 void installHandlers() {
-    tzset();  // the zone is read here, not first inside a handler
-    for (int i = 0; i < kSignalCount; ++i) {
-        struct sigaction action {};
-        action.sa_sigaction = faultHandler;
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
-        sigemptyset(&action.sa_mask);
-        sigaction(kSignals[i], &action, &gPrevious[i]);
-    }
+    pthread_key_create(&gAltStackKey, releaseAltStack);
+    gOurAction.sa_sigaction = faultHandler;
+    gOurAction.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&gOurAction.sa_mask);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gOurAction, &gPrevious[i]);
     gInstalled.store(true, std::memory_order_release);
 }
 
-ThreadState* prepareThread() {
-    if (!gInstalled.load(std::memory_order_acquire)) std::call_once(gInstallOnce, installHandlers);
-    if (tState == nullptr) {
-        static thread_local ThreadStateOwner owner;
-        (void)owner;
-    }
-    return tState;
+// Before the frame holding the jump buffer exists, so it costs the caller's stack as
+// little as it can.
+__attribute__((noinline)) void prepareThread() {
+    if (!tState.prepared) prepareThreadStack();
+    if (!gInstalled.load(std::memory_order_acquire)) pthread_once(&gInstallOnce, installHandlers);
+    // The key's slot is in the thread's own record: no allocation.
+    if (tState.altStack != nullptr) pthread_setspecific(gAltStackKey, tState.altStack);
+    tState.ready = true;
 }
+
+__attribute__((noinline)) bool runInnermostGuard(const char* component, FaultBody body, void* context,
+                                                 const FaultSink& sink);
 
 // Kept out of line so the frame holding the jump buffer has no exception scope of its own.
 __attribute__((noinline)) bool callCatching(FaultBody body, void* context) {
@@ -248,8 +239,15 @@ uint32_t faultCodeForSignal(int sig, int signalCode, bool nearStackLimit) {
 }
 
 bool runFaultGuarded(const char* component, FaultBody body, void* context, const FaultSink& sink) {
-    ThreadState* const state = prepareThread();
-    if (state == nullptr) return !callCatching(body, context);
+    // Set up first, with the least stack: a host thread can arrive with almost none.
+    if (!tState.ready) prepareThread();
+    return runInnermostGuard(component, body, context, sink);
+}
+
+namespace {
+
+bool runInnermostGuard(const char* component, FaultBody body, void* context, const FaultSink& sink) {
+    ThreadState* const state = &tState;
     GuardFrame frame;
     frame.outer = state->innermost;
     frame.component = component;
@@ -270,15 +268,10 @@ bool runFaultGuarded(const char* component, FaultBody body, void* context, const
     return false;
 }
 
+}  // namespace
+
 bool raiseUnlistedException() { return false; }
 
 uint64_t currentThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
-
-void localTimeNow(LocalTime& time) {
-    const time_t now = ::time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    time = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
 
 }  // namespace korven::platform

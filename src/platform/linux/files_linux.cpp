@@ -60,6 +60,27 @@ bool createDirectory(const PathChar* path) {
     return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool createUserDataRoot(PathChar* root) {
+    struct stat info;
+    if (root == nullptr || root[0] != '/') return false;
+    if (stat(root, &info) == 0) return S_ISDIR(info.st_mode);
+    // Each missing level from the top down, private to the user.
+    for (PathChar* at = root + 1;; ++at) {
+        if (*at != '/' && *at != '\0') continue;
+        if (at[-1] == '/') {  // an empty level ("//" or a trailing slash)
+            if (*at == '\0') break;
+            continue;
+        }
+        const PathChar kept = *at;
+        *at = '\0';
+        const bool made = mkdir(root, 0700) == 0 || errno == EEXIST;
+        *at = kept;
+        if (!made) return false;
+        if (kept == '\0') break;
+    }
+    return stat(root, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool appendToFile(const PathChar* path, const char* bytes, size_t size) {
     const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -99,7 +120,32 @@ bool writeNewFile(const PathChar* path, const std::string& content) {
     return close(fd) == 0 && ok;
 }
 
-bool replaceFileWith(const PathChar* from, const PathChar* to) { return rename(from, to) == 0; }
+NewFileResult writeNewFileDurably(const PathChar* path, const std::string& content) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == EEXIST ? NewFileResult::NameTaken : NewFileResult::Failed;
+    const bool written = writeAll(fd, content.data(), content.size()) && fsync(fd) == 0;
+    if (close(fd) == 0 && written) return NewFileResult::Written;
+    unlink(path);
+    return NewFileResult::Failed;
+}
+
+bool replaceFileWith(const PathChar* from, const PathChar* to) {
+    if (rename(from, to) != 0) return false;
+    // The rename lives in the folder's entries: flush the folder too, or a power loss
+    // can bring back the old file (or none).
+    char folder[4096];
+    const char* slash = strrchr(to, '/');
+    const size_t length = slash == nullptr ? 0 : static_cast<size_t>(slash - to);
+    if (length == 0 || length >= sizeof folder) return true;
+    memcpy(folder, to, length);
+    folder[length] = '\0';
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return true;
+}
 
 bool removeFile(const PathChar* path) { return unlink(path) == 0; }
 

@@ -21,6 +21,8 @@ bool createDirectory(const PathChar* path) {
     return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
+bool createUserDataRoot(PathChar* root) { return root != nullptr && root[0] != L'\0'; }
+
 bool appendToFile(const PathChar* path, const char* bytes, size_t size) {
     HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -62,8 +64,24 @@ bool writeNewFile(const PathChar* path, const std::string& content) {
     return ok && closed && written == content.size();
 }
 
+NewFileResult writeNewFileDurably(const PathChar* path, const std::string& content) {
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFileResult::NameTaken
+                                                                           : NewFileResult::Failed;
+    }
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                    written == content.size() && FlushFileBuffers(file);
+    if (CloseHandle(file) && ok) return NewFileResult::Written;
+    DeleteFileW(path);
+    return NewFileResult::Failed;
+}
+
 bool replaceFileWith(const PathChar* from, const PathChar* to) {
-    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool removeFile(const PathChar* path) { return DeleteFileW(path) != 0; }

@@ -1,0 +1,58 @@
+// What the editor asks of the plug-in it shows. The editor reads the model below it
+// directly; every change it makes goes through here, as a user's gesture, so the host,
+// the crash vault and the other services hear of it. The instance implements it.
+#pragma once
+
+#include "draw/canvas.h"
+#include "platform/native_window.h"
+
+namespace korven {
+struct PluginModel;
+}
+
+namespace korven::editor {
+
+class EditorHost;
+struct EditorState;
+
+class EditorPort {
+public:
+    virtual ~EditorPort() = default;
+
+    // The editor's own state, kept by the instance whether or not the window is open (UI).
+    virtual EditorState& editorState() = 0;
+    virtual const EditorState& editorState() const = 0;
+    // Parameters, programs, meter feed and scope, read-only.
+    virtual const PluginModel& model() const = 0;
+    // Takes the transient hit the engine latched since the last tick (0 for none).
+    virtual float takeTransientHit() = 0;
+
+    // Parameters and programs. The host hears each change but a program selection;
+    // reportAllParameters then tells it every value.
+    virtual void setParameterAsGesture(int index, float value) = 0;
+    virtual bool setTypedValue(int index, float realValue) = 0;  // false for choices and switches
+    virtual void selectProgram(int index) = 0;
+    virtual void reportAllParameters() = 0;
+    virtual void requestHostResize(int width, int height) = 0;
+
+    // The crash vault: whether it holds a state, a save after an edit, "RECOVER" (which
+    // repaints window when it takes the state back).
+    virtual bool vaultHoldsState() const = 0;
+    virtual void saveToVault() = 0;
+    virtual void recoverFromVault(platform::NativeWindow window) = 0;
+
+    // The host shield: whether the audio is passing through dry, and "RESET ENGINE".
+    virtual bool tripped() const = 0;
+    virtual void resetEngine() = 0;
+
+    // The update service: its badge and banner in the header, and a click on either.
+    virtual bool updateAvailable() const = 0;
+    virtual void paintUpdateBadge(Canvas& c, RectF rect, bool hovered) = 0;
+    virtual void paintUpdateBanner(Canvas& c, bool hovered) = 0;
+    virtual void updateClicked(EditorHost& host) = 0;
+
+    // The diagnostics reporter: a click on "FEEDBACK".
+    virtual void feedbackClicked(EditorHost& host) = 0;
+};
+
+}  // namespace korven::editor

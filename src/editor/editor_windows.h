@@ -1,0 +1,28 @@
+// The target's native editor windows, as the portable lifecycle drives them. The
+// exported entry point hands the instance the target's implementation (Win32 now, X11
+// later); without one the editor cannot open.
+#pragma once
+
+#include "platform/native_window.h"
+
+namespace korven::editor {
+
+class EditorPort;
+
+class EditorWindows {
+public:
+    virtual ~EditorWindows() = default;
+
+    // Starts the drawing library once per instance, creates the child window inside
+    // parent and starts its ticks. False (editorWindow stays null) when it could not.
+    virtual bool create(EditorPort& plugin, platform::NativeWindow parent) = 0;
+    // Stops the ticks and destroys the window if there is one; editorWindow becomes null.
+    virtual void destroy(EditorPort& plugin) = 0;
+    // Shuts the drawing library down if this instance started it; surfaces are gone by then.
+    virtual void shutdownGraphics(EditorPort& plugin) = 0;
+    // effEditIdle from the host's user-interface thread: where the window has no timer of
+    // its own (X11), its ticks and events are driven from here.
+    virtual void idle(EditorPort& plugin) = 0;
+};
+
+}  // namespace korven::editor

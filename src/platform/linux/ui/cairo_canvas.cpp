@@ -1,0 +1,278 @@
+#include "platform/linux/ui/cairo_canvas.h"
+
+#include <cmath>
+#include <string>
+
+namespace korven::platform {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void rgba(cairo_pattern_t* pattern, double offset, editor::Argb c) {
+    cairo_pattern_add_color_stop_rgba(pattern, offset, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                                      (c & 0xFF) / 255.0, ((c >> 24) & 0xFF) / 255.0);
+}
+
+std::string utf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        const uint32_t u = c;
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// An arc of the ellipse in box, GDI+ style: degrees, clockwise on screen.
+void arcPath(cairo_t* cr, editor::RectF box, float start, float sweep) {
+    if (box.w <= 0 || box.h <= 0) return;
+    cairo_save(cr);
+    cairo_translate(cr, box.x + box.w / 2.0, box.y + box.h / 2.0);
+    cairo_scale(cr, box.w / 2.0, box.h / 2.0);
+    const double a0 = start * kPi / 180.0;
+    const double a1 = (start + sweep) * kPi / 180.0;
+    if (sweep >= 0) {
+        cairo_arc(cr, 0, 0, 1, a0, a1);
+    } else {
+        cairo_arc_negative(cr, 0, 0, 1, a0, a1);
+    }
+    cairo_restore(cr);
+}
+
+void ellipsePath(cairo_t* cr, editor::RectF box) {
+    cairo_new_sub_path(cr);
+    arcPath(cr, box, 0, 360);
+    cairo_close_path(cr);
+}
+
+void buildPath(cairo_t* cr, const editor::Path& path) {
+    cairo_new_path(cr);
+    bool open = false;
+    for (const editor::PathElement& e : path.elements) {
+        switch (e.kind) {
+            case editor::PathElement::Rectangle: cairo_rectangle(cr, e.box.x, e.box.y, e.box.w, e.box.h); break;
+            case editor::PathElement::Ellipse: ellipsePath(cr, e.box); break;
+            case editor::PathElement::Arc:
+                if (!open) cairo_new_sub_path(cr);
+                open = true;
+                arcPath(cr, e.box, e.start, e.sweep);
+                break;
+            case editor::PathElement::CloseFigure:
+                cairo_close_path(cr);
+                open = false;
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scaleX, double scaleY) : cr_(cairo_create(surface)) {
+    cairo_scale(cr_, scaleX, scaleY);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
+}
+
+CairoCanvas::~CairoCanvas() { cairo_destroy(cr_); }
+
+void CairoCanvas::setSource(const editor::Brush& b) {
+    switch (b.kind) {
+        case editor::BrushKind::Linear: {
+            cairo_pattern_t* p = cairo_pattern_create_linear(b.p1.x, b.p1.y, b.p2.x, b.p2.y);
+            rgba(p, 0, b.c1);
+            rgba(p, 1, b.c2);
+            cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+            cairo_set_source(cr_, p);
+            cairo_pattern_destroy(p);
+            return;
+        }
+        case editor::BrushKind::PathGradient: {
+            // The ellipse's path gradient as a radial gradient stretched onto the ellipse.
+            cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+            rgba(p, 0, b.c1);
+            rgba(p, 1, b.c2);
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, b.ellipse.x + b.ellipse.w / 2.0, b.ellipse.y + b.ellipse.h / 2.0);
+            cairo_matrix_scale(&m, b.ellipse.w / 2.0, b.ellipse.h / 2.0);
+            cairo_matrix_invert(&m);
+            cairo_pattern_set_matrix(p, &m);
+            cairo_set_source(cr_, p);
+            cairo_pattern_destroy(p);
+            return;
+        }
+        case editor::BrushKind::Solid:
+        case editor::BrushKind::None: break;
+    }
+    const editor::Argb c = b.c1;
+    cairo_set_source_rgba(cr_, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                          ((c >> 24) & 0xFF) / 255.0);
+}
+
+void CairoCanvas::setPen(const editor::Pen& pen) {
+    setSource(pen.brush);
+    cairo_set_line_width(cr_, pen.width);
+    cairo_set_line_cap(cr_, pen.roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+}
+
+void CairoCanvas::fillPath(const editor::Path& path, const editor::Brush& brush) {
+    if (brush.kind == editor::BrushKind::None) return;
+    buildPath(cr_, path);
+    setSource(brush);
+    cairo_fill(cr_);
+}
+
+void CairoCanvas::strokePath(const editor::Path& path, const editor::Pen& pen) {
+    buildPath(cr_, path);
+    setPen(pen);
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::fillRect(editor::RectF r, const editor::Brush& brush) {
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    setSource(brush);
+    cairo_fill(cr_);
+}
+
+void CairoCanvas::strokeRect(editor::RectF r, const editor::Pen& pen) {
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    setPen(pen);
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::fillEllipse(editor::RectF box, const editor::Brush& brush) {
+    cairo_new_path(cr_);
+    ellipsePath(cr_, box);
+    setSource(brush);
+    cairo_fill(cr_);
+}
+
+void CairoCanvas::strokeEllipse(editor::RectF box, const editor::Pen& pen) {
+    cairo_new_path(cr_);
+    ellipsePath(cr_, box);
+    setPen(pen);
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::drawLine(editor::PointF from, editor::PointF to, const editor::Pen& pen) {
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, from.x, from.y);
+    cairo_line_to(cr_, to.x, to.y);
+    setPen(pen);
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::drawArc(editor::RectF box, float startDegrees, float sweepDegrees, const editor::Pen& pen) {
+    cairo_new_path(cr_);
+    arcPath(cr_, box, startDegrees, sweepDegrees);
+    setPen(pen);
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::drawPolyline(const std::vector<editor::PointF>& points, const editor::Pen& pen) {
+    if (points.size() < 2) return;
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+    setPen(pen);
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::selectFont(const editor::Font& font) {
+    // Fontconfig answers a missing "Segoe UI" with the system's default sans-serif.
+    cairo_select_font_face(cr_, font.family, CAIRO_FONT_SLANT_NORMAL,
+                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr_, font.size);
+}
+
+void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font, editor::RectF layout,
+                           const editor::TextFormat* format, const editor::Brush& brush) {
+    if (text.empty()) return;
+    selectFont(font);
+    std::string shown = utf8(text);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr_, shown.c_str(), &te);
+    const double room = layout.w - font.size / 3.0;
+    if (format && format->ellipsis && layout.w > 0 && te.x_advance > room) {
+        std::u16string cut = text;
+        while (!cut.empty()) {
+            cut.pop_back();
+            shown = utf8(cut) + "\xE2\x80\xA6";
+            cairo_text_extents(cr_, shown.c_str(), &te);
+            if (te.x_advance <= room) break;
+        }
+    }
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr_, &fe);
+    const editor::Align h = format ? format->horizontal : editor::Align::Near;
+    const editor::Align v = format ? format->vertical : editor::Align::Near;
+    // GDI+ keeps a sixth of an em free on either side of a line; so do we, so that
+    // measured widths and placements agree with the Windows editor.
+    const double pad = font.size / 6.0;
+    double x = layout.x + pad;
+    if (h == editor::Align::Center) x = layout.x + (layout.w - te.x_advance) / 2.0;
+    if (h == editor::Align::Far) x = layout.x + layout.w - te.x_advance - pad;
+    const double lineHeight = fe.ascent + fe.descent;
+    double y = layout.y + fe.ascent;
+    if (v == editor::Align::Center) y = layout.y + (layout.h - lineHeight) / 2.0 + fe.ascent;
+    if (v == editor::Align::Far) y = layout.y + layout.h - fe.descent;
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, x, y);
+    setSource(brush);
+    cairo_show_text(cr_, shown.c_str());
+}
+
+editor::RectF CairoCanvas::measureText(const std::u16string& text, const editor::Font& font) {
+    selectFont(font);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr_, utf8(text).c_str(), &te);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr_, &fe);
+    return {0, 0, static_cast<float>(te.x_advance + font.size / 3.0), static_cast<float>(fe.ascent + fe.descent)};
+}
+
+void CairoCanvas::save() { cairo_save(cr_); }
+void CairoCanvas::restore() { cairo_restore(cr_); }
+
+void CairoCanvas::intersectClip(editor::RectF r) {
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    cairo_clip(cr_);
+}
+
+std::unique_ptr<editor::Bitmap> CairoCanvas::createBitmap(int width, int height) {
+    auto bitmap = std::make_unique<CairoBitmap>(width, height);
+    if (cairo_surface_status(bitmap->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return bitmap;
+}
+
+std::unique_ptr<editor::Canvas> CairoCanvas::bitmapCanvas(editor::Bitmap& bitmap) {
+    auto* target = dynamic_cast<CairoBitmap*>(&bitmap);
+    if (!target) return nullptr;
+    auto canvas = std::make_unique<CairoCanvas>(target->surface, 1.0, 1.0);
+    cairo_set_antialias(canvas->cr_, CAIRO_ANTIALIAS_BEST);
+    return canvas;
+}
+
+void CairoCanvas::drawBitmap(const editor::Bitmap& bitmap, editor::RectF dest, bool highQuality) {
+    const auto* source = dynamic_cast<const CairoBitmap*>(&bitmap);
+    if (!source || source->width() <= 0 || source->height() <= 0) return;
+    cairo_save(cr_);
+    cairo_translate(cr_, dest.x, dest.y);
+    cairo_scale(cr_, dest.w / source->width(), dest.h / source->height());
+    cairo_set_source_surface(cr_, source->surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), highQuality ? CAIRO_FILTER_BEST : CAIRO_FILTER_GOOD);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
+}  // namespace korven::platform

@@ -1,0 +1,364 @@
+// The editor's child window: class, styles, dark host frame, rounded region, the 25 ms
+// timer, the surfaces it paints on and the message table. Painting, input and teardown
+// are the portable view's; this file only makes surfaces and translates messages.
+#include "platform/win32/ui/editor_window_win32.h"
+
+#include <windows.h>
+#include <windowsx.h>
+#include <gdiplus.h>
+
+#include <string>
+
+#include "common/identity.h"
+#include "editor/editor_host.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "editor/editor_windows.h"
+#include "platform/win32/ui/gdiplus_canvas.h"
+#include "shield/fault_injection.h"
+#include "shield/host_shield.h"
+
+namespace korven::platform {
+namespace {
+
+constexpr wchar_t kClassName[] = KORVEN_EDITOR_CLASS_NAME;
+constexpr UINT_PTR kTimerId = 1;
+
+// A memory device context with a 32-bit top-down DIB section selected into it.
+class BackBuffer : public editor::Layer {
+public:
+    BackBuffer(HDC paintDC, int width, int height) : width_(width), height_(height) {
+        memoryDC = CreateCompatibleDC(paintDC);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        bitmap = CreateDIBSection(paintDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (memoryDC && bitmap) previousBitmap = SelectObject(memoryDC, bitmap);
+    }
+    ~BackBuffer() override {
+        if (memoryDC != nullptr && previousBitmap) SelectObject(memoryDC, previousBitmap);
+        // The bitmap may exist even when the context could not be made.
+        if (bitmap) DeleteObject(bitmap);
+        if (memoryDC != nullptr) DeleteDC(memoryDC);
+    }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    bool readPixels(std::vector<uint32_t>& argb) const override {
+        argb.clear();
+        if (bits == nullptr) return false;
+        GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        argb.assign(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_));
+        return true;
+    }
+
+    HDC memoryDC = nullptr;
+    void* bits = nullptr;  // top-down 0xAARRGGBB rows
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previousBitmap = nullptr;
+
+private:
+    int width_, height_;
+};
+
+HMODULE ownModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&ownModule), &module);
+    return module;
+}
+
+void applyWindowRegion(HWND window, int width, int height) {
+    SetWindowRgn(window, CreateRoundRectRgn(0, 0, width + 1, height + 1, 12, 12), TRUE);
+}
+
+void colourHostFrame(HWND parent) {
+    const HWND root = GetAncestor(parent, GA_ROOT);
+    HWND frame = parent;
+    for (;;) {
+        const HWND up = GetParent(frame);
+        if (up == nullptr || up == root) break;
+        frame = up;
+    }
+    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    if (dwm == nullptr) return;
+    using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+    auto set = reinterpret_cast<SetAttribute>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+    if (set != nullptr) {
+        const BOOL on = TRUE;
+        const COLORREF caption = RGB(7, 10, 15), border = RGB(22, 27, 34), text = RGB(120, 130, 140);
+        set(frame, 20, &on, sizeof on);
+        set(frame, 19, &on, sizeof on);
+        set(frame, 35, &caption, sizeof caption);
+        set(frame, 34, &border, sizeof border);
+        set(frame, 36, &text, sizeof text);
+    }
+    FreeLibrary(dwm);
+}
+
+const BackBuffer& backBuffer(const editor::Layer& layer) { return static_cast<const BackBuffer&>(layer); }
+
+// Surfaces of one paint: back buffers compatible with the paint context, GDI+ canvases
+// on them, and BitBlt between them and onto the window.
+class PaintSurfaces : public editor::ViewSurfaces {
+public:
+    explicit PaintSurfaces(HDC paintDC) : paintDC_(paintDC) {}
+    std::unique_ptr<editor::Layer> createLayer(int width, int height) override {
+        return std::make_unique<BackBuffer>(paintDC_, width, height);
+    }
+    std::unique_ptr<editor::Canvas> canvasOn(editor::Layer& layer) override {
+        return std::make_unique<GdiplusCanvas>(backBuffer(layer).memoryDC, layer.width(), layer.height());
+    }
+    void copyLayer(const editor::Layer& from, editor::Layer& to) override {
+        BitBlt(backBuffer(to).memoryDC, 0, 0, to.width(), to.height(), backBuffer(from).memoryDC, 0, 0, SRCCOPY);
+    }
+    void present(const editor::Layer& frame, editor::Rect area) override {
+        BitBlt(paintDC_, area.left, area.top, area.width(), area.height(), backBuffer(frame).memoryDC, area.left,
+               area.top, SRCCOPY);
+    }
+
+private:
+    HDC paintDC_;
+};
+
+void paintEditor(editor::EditorView& view, HWND window, HDC paintDC, RECT invalid) {
+    RECT client{};
+    GetClientRect(window, &client);
+    PaintSurfaces surfaces(paintDC);
+    view.paint(surfaces, client.right - client.left, client.bottom - client.top,
+               {invalid.left, invalid.top, invalid.right, invalid.bottom});
+}
+
+class Win32EditorHost : public editor::EditorHost {
+public:
+    explicit Win32EditorHost(HWND window) : window_(window) {}
+    NativeWindow window() const override { return window_; }
+    void invalidate() override {
+        if (IsWindow(window_)) InvalidateRect(window_, nullptr, FALSE);
+    }
+    void setCapture() override { SetCapture(window_); }
+    void releaseCapture() override { ReleaseCapture(); }
+    void setFocus() override { SetFocus(window_); }
+    bool shiftDown() const override { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+    int popupMenu(const std::vector<editor::MenuItem>& items, int clientX, int clientY) override {
+        HMENU menu = CreatePopupMenu();
+        if (menu == nullptr) return 0;
+        for (const editor::MenuItem& item : items) {
+            // Names are widened byte by byte, as every text the editor shows.
+            std::wstring text;
+            for (const char c : item.text) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+            AppendMenuW(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED), static_cast<UINT_PTR>(item.id),
+                        text.c_str());
+        }
+        POINT at{clientX, clientY};
+        ClientToScreen(window_, &at);
+        const int chosen = static_cast<int>(
+            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, window_, nullptr));
+        DestroyMenu(menu);
+        return chosen;
+    }
+    int messageBox(const std::string& text, const std::string& caption, editor::MessageBoxKind kind) override {
+        UINT flags = MB_OK | MB_ICONINFORMATION;
+        if (kind == editor::MessageBoxKind::Warning) flags = MB_OK | MB_ICONWARNING;
+        if (kind == editor::MessageBoxKind::Error) flags = MB_OK | MB_ICONERROR;
+        if (kind == editor::MessageBoxKind::YesNoCancel) flags = MB_YESNOCANCEL | MB_ICONQUESTION;
+        return MessageBoxA(window_, text.c_str(), caption.c_str(), flags);
+    }
+    bool setClipboardText(const std::string& text) override {
+        if (!OpenClipboard(window_)) return false;
+        EmptyClipboard();
+        bool placed = false;
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        if (memory != nullptr) {
+            if (auto* out = static_cast<wchar_t*>(GlobalLock(memory))) {
+                for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+                out[text.size()] = L'\0';
+                GlobalUnlock(memory);
+                placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+            }
+            if (!placed) GlobalFree(memory);  // the clipboard owns it only once placed
+        }
+        CloseClipboard();
+        return placed;
+    }
+    void resizeWindow(int width, int height) override {
+        if (!IsWindow(window_)) return;
+        SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+        applyWindowRegion(window_, width, height);
+    }
+    void hidePluginWindow() override {
+        if (!IsWindow(window_)) return;
+        const HWND root = GetAncestor(window_, GA_ROOT);
+        RECT editorRect{}, rootRect{};
+        GetWindowRect(window_, &editorRect);
+        if (root && IsWindow(root) && GetWindowRect(root, &rootRect) &&
+            (rootRect.right - rootRect.left) - (editorRect.right - editorRect.left) < 140 &&
+            (rootRect.bottom - rootRect.top) - (editorRect.bottom - editorRect.top) < 140) {
+            ShowWindow(root, SW_HIDE);
+            return;
+        }
+        const HWND parent = GetParent(window_);
+        ShowWindow(parent && IsWindow(parent) ? parent : window_, SW_HIDE);
+    }
+    uint64_t tickCount() const override { return GetTickCount64(); }
+
+private:
+    HWND window_;
+};
+
+struct Message {
+    editor::EditorPort* plugin;
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result;
+};
+
+void handleMessage(void* context) {
+    shield::injectFault(shield::FaultSite::WndProc);
+    Message& m = *static_cast<Message*>(context);
+    editor::EditorView view(*m.plugin);
+    Win32EditorHost host(m.window);
+    const int x = GET_X_LPARAM(m.lParam);
+    const int y = GET_Y_LPARAM(m.lParam);
+    m.result = 0;
+    switch (m.message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(m.window, &ps);
+            if (dc) paintEditor(view, m.window, dc, ps.rcPaint);
+            EndPaint(m.window, &ps);
+            return;
+        }
+        case WM_ERASEBKGND: m.result = 1; return;
+        case WM_PRINTCLIENT: {
+            HDC dc = reinterpret_cast<HDC>(m.wParam);
+            if (dc) {
+                RECT client{};
+                GetClientRect(m.window, &client);
+                paintEditor(view, m.window, dc, client);
+            }
+            return;
+        }
+        case WM_TIMER: view.tick(host); return;
+        case WM_MOUSEMOVE: view.mouseMove(host, x, y); return;
+        case WM_LBUTTONDOWN: view.leftButtonDown(host, x, y); return;
+        case WM_LBUTTONUP: view.leftButtonUp(host); return;
+        case WM_LBUTTONDBLCLK: view.leftDoubleClick(host, x, y); return;
+        case WM_RBUTTONDOWN: view.rightButtonDown(host, x, y); return;
+        case WM_MOUSEWHEEL: {
+            POINT p{x, y};
+            ScreenToClient(m.window, &p);
+            if (!view.mouseWheel(host, p.x, p.y, GET_WHEEL_DELTA_WPARAM(m.wParam))) {
+                m.result = DefWindowProcW(m.window, m.message, m.wParam, m.lParam);
+            }
+            return;
+        }
+        case WM_KEYDOWN:
+            if (!view.keyDown(host, static_cast<int>(m.wParam))) {
+                m.result = DefWindowProcW(m.window, m.message, m.wParam, m.lParam);
+            }
+            return;
+        case WM_DESTROY:
+            KillTimer(m.window, kTimerId);
+            view.windowDestroyed(m.window);
+            return;
+        case WM_NCDESTROY: SetWindowLongPtrW(m.window, GWLP_USERDATA, 0); return;
+        default: m.result = DefWindowProcW(m.window, m.message, m.wParam, m.lParam); return;
+    }
+}
+
+LRESULT CALLBACK editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* plugin = reinterpret_cast<editor::EditorPort*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (plugin == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    Message m{plugin, window, message, wParam, lParam, 0};
+    if (!shield::runGuarded(shield::Component::WndProc, handleMessage, &m)) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return m.result;
+}
+
+bool createEditorWindow(editor::EditorPort& plugin, NativeWindow parentWindow) {
+    editor::EditorState& ed = plugin.editorState();
+    if (ed.editorWindow != nullptr) return false;
+    if (!ed.gdiplusStarted) {
+        Gdiplus::GdiplusStartupInput input;
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartup(&token, &input, nullptr);
+        ed.gdiplusToken = static_cast<uintptr_t>(token);
+        ed.gdiplusStarted = true;
+    }
+    const HMODULE module = ownModule();
+    WNDCLASSW wc{};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = editorWindowProc;
+    wc.hInstance = module;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = kClassName;
+    RegisterClassW(&wc);  // fails harmlessly when already registered
+
+    const int width = ed.editorRect.right - ed.editorRect.left;
+    const int height = ed.editorRect.bottom - ed.editorRect.top;
+    const HWND parent = static_cast<HWND>(parentWindow);
+    HWND window = CreateWindowExW(0, kClassName, KORVEN_EDITOR_TITLE,
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, parent, nullptr,
+                                  module, &plugin);
+    ed.editorWindow = window;
+    if (window == nullptr) return false;
+    if (parent != nullptr) colourHostFrame(parent);
+    applyWindowRegion(window, width, height);
+    SetTimer(window, kTimerId, 25, nullptr);
+    return true;
+}
+
+void destroyEditorWindow(editor::EditorPort& plugin) {
+    const HWND window = static_cast<HWND>(plugin.editorState().editorWindow);
+    if (window != nullptr) {
+        KillTimer(window, kTimerId);
+        // Only the window's own thread can destroy it. A host that closes the instance
+        // from another thread leaves the window alive: cut it loose from the instance,
+        // so its later messages go to the default procedure instead of freed memory.
+        if (!DestroyWindow(window) && IsWindow(window)) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    }
+    plugin.editorState().editorWindow = nullptr;
+    // Fails while another instance's editor is open; otherwise no class outlives its
+    // window procedure when the host unloads the library.
+    UnregisterClassW(kClassName, ownModule());
+}
+
+void shutdownEditorGraphics(editor::EditorPort& plugin) {
+    editor::EditorState& ed = plugin.editorState();
+    if (!ed.gdiplusStarted) return;
+    editor::releaseEditorSurfaces(ed);
+    Gdiplus::GdiplusShutdown(static_cast<ULONG_PTR>(ed.gdiplusToken));
+    ed.gdiplusToken = 0;
+    ed.gdiplusStarted = false;
+}
+
+class Win32EditorWindows : public editor::EditorWindows {
+public:
+    bool create(editor::EditorPort& plugin, NativeWindow parent) override { return createEditorWindow(plugin, parent); }
+    void destroy(editor::EditorPort& plugin) override { destroyEditorWindow(plugin); }
+    void shutdownGraphics(editor::EditorPort& plugin) override { shutdownEditorGraphics(plugin); }
+    void idle(editor::EditorPort&) override {}  // the window's own 25 ms timer ticks
+};
+
+}  // namespace
+
+editor::EditorWindows& nativeEditorWindows() {
+    // Never destroyed: a host may close an instance while the library's statics go.
+    static Win32EditorWindows& windows = *new Win32EditorWindows;
+    return windows;
+}
+
+}  // namespace korven::platform

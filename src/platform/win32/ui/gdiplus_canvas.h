@@ -1,0 +1,74 @@
+// The editor's canvas on GDI+: each call maps onto the GDI+ call of the same name.
+#pragma once
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/canvas.h"
+
+namespace korven::platform {
+
+class GdiplusBitmap : public editor::Bitmap {
+public:
+    GdiplusBitmap(int w, int h) : bitmap(new Gdiplus::Bitmap(w, h, PixelFormat32bppPARGB)) {}
+    int width() const override { return static_cast<int>(bitmap->GetWidth()); }
+    int height() const override { return static_cast<int>(bitmap->GetHeight()); }
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+};
+
+class GdiplusCanvas : public editor::Canvas {
+public:
+    // A canvas on a device context whose client is width x height pixels: the base
+    // canvas is scaled onto it.
+    GdiplusCanvas(HDC dc, int width, int height);
+    // A canvas on a bitmap, high quality, cleared to transparent.
+    explicit GdiplusCanvas(Gdiplus::Bitmap& bitmap);
+    ~GdiplusCanvas() override;
+
+    void fillPath(const editor::Path& path, const editor::Brush& brush) override;
+    void strokePath(const editor::Path& path, const editor::Pen& pen) override;
+    void fillRect(editor::RectF rect, const editor::Brush& brush) override;
+    void strokeRect(editor::RectF rect, const editor::Pen& pen) override;
+    void fillEllipse(editor::RectF box, const editor::Brush& brush) override;
+    void strokeEllipse(editor::RectF box, const editor::Pen& pen) override;
+    void drawLine(editor::PointF from, editor::PointF to, const editor::Pen& pen) override;
+    void drawArc(editor::RectF box, float startDegrees, float sweepDegrees, const editor::Pen& pen) override;
+    void drawPolyline(const std::vector<editor::PointF>& points, const editor::Pen& pen) override;
+    void drawText(const std::u16string& text, const editor::Font& font, editor::RectF layout,
+                  const editor::TextFormat* format, const editor::Brush& brush) override;
+    editor::RectF measureText(const std::u16string& text, const editor::Font& font) override;
+    void save() override;
+    void restore() override;
+    void intersectClip(editor::RectF rect) override;
+    std::unique_ptr<editor::Bitmap> createBitmap(int width, int height) override;
+    std::unique_ptr<editor::Canvas> bitmapCanvas(editor::Bitmap& bitmap) override;
+    void drawBitmap(const editor::Bitmap& bitmap, editor::RectF dest, bool highQuality) override;
+
+    Gdiplus::Status lastStatus = Gdiplus::Ok;  // recorded, never acted upon
+
+private:
+    void record(Gdiplus::Status status) {
+        if (status != Gdiplus::Ok) lastStatus = status;
+    }
+    // Fonts live for one paint: made on first use, deleted with the canvas.
+    Gdiplus::Font* font(const editor::Font& font);
+    struct CachedFont {
+        std::string family;
+        float size;
+        bool bold;
+        std::unique_ptr<Gdiplus::Font> font;
+    };
+    std::vector<CachedFont> fonts_;
+    std::unique_ptr<Gdiplus::Graphics> graphics_;
+    std::vector<Gdiplus::GraphicsState> states_;
+};
+
+// "Segoe UI" when installed, else the system's sans-serif family (or any installed
+// sans-serif when the system names none). Null only when no font can be made at all.
+std::unique_ptr<Gdiplus::Font> createFont(const editor::Font& font);
+
+}  // namespace korven::platform

@@ -1,0 +1,28 @@
+// The parameter store: names, defaults, display texts and labels, and the three ways a
+// value is stored (plain, automated by the editor, typed in real units).
+#pragma once
+
+#include <string>
+
+#include "plugin/model/plugin_model.h"
+
+namespace korven {
+
+extern const float kParamDefaults[kNumParams];
+
+const char* paramName(int index);   // "Unknown" outside 0..16
+const char* paramLabel(int index);  // empty outside 0..16
+std::string paramDisplay(int index, float value);  // at most 7 characters
+
+// The plain store: clamps to 0..1 (a non-number stores 1) and redesigns the focus
+// filter when Focus changes.
+void setParameter(PluginModel& inst, int index, float value);
+
+// The editor's store: clamps, stores and tells the host with audioMasterAutomate.
+void setParameterAutomated(PluginModel& inst, int index, float value);
+
+// Stores a value typed in the parameter's real unit and tells the host; false for
+// choices and switches.
+bool applyTypedValue(PluginModel& inst, int index, float realValue);
+
+}  // namespace korven

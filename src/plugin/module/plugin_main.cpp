@@ -1,0 +1,22 @@
+// The exported entry point, under both names hosts look for: each instance gets this
+// target's native editor windows. Linked into the loadable module only, so that test
+// programs keep their own main.
+#include "plugin/plugin_instance.h"
+
+#if defined(_WIN32)
+#include "platform/win32/ui/editor_window_win32.h"
+#define KORVEN_EXPORT extern "C" __declspec(dllexport)
+#else
+#include "platform/linux/ui/editor_window_linux.h"
+#define KORVEN_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+KORVEN_EXPORT vst::AEffect* KORVEN_VST_CALL VSTPluginMain(vst::HostCallback hostCallback) {
+    return &(new korven::PluginInstance(hostCallback, &korven::platform::nativeEditorWindows()))->effect;
+}
+
+// Older hosts look for "main"; C++ reserves that name, so give the symbol its name by hand.
+KORVEN_EXPORT vst::AEffect* KORVEN_VST_CALL korvenLegacyMain(vst::HostCallback hostCallback) __asm__("main");
+KORVEN_EXPORT vst::AEffect* KORVEN_VST_CALL korvenLegacyMain(vst::HostCallback hostCallback) {
+    return VSTPluginMain(hostCallback);
+}

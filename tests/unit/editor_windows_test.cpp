@@ -1,0 +1,76 @@
+// The instance drives the target's native editor windows through the host's opcodes:
+// open, idle while open, close, and the drawing library's shutdown at destruction.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
+#include "editor/editor_windows.h"
+#include "plugin/dispatcher.h"
+#include "plugin/plugin_instance.h"
+
+namespace korven::editor {
+namespace {
+
+// Native windows that only keep a log; a fake, as the unit tests have no window system.
+class LoggingWindows : public EditorWindows {
+public:
+    bool create(EditorPort& plugin, platform::NativeWindow parent) override {
+        log.push_back(parent == &hostFrame ? "create in host frame" : "create elsewhere");
+        if (refuse) return false;
+        plugin.editorState().editorWindow = &window;
+        return true;
+    }
+    void destroy(EditorPort& plugin) override {
+        log.push_back("destroy");
+        plugin.editorState().editorWindow = nullptr;
+    }
+    void shutdownGraphics(EditorPort&) override { log.push_back("shutdown"); }
+    void idle(EditorPort&) override { log.push_back("idle"); }
+
+    std::vector<std::string> log;
+    bool refuse = false;
+    int hostFrame = 0, window = 0;
+};
+
+intptr_t send(PluginInstance& inst, int32_t opcode, void* ptr = nullptr) {
+    return dispatch(inst, &inst.effect, opcode, 0, 0, ptr, 0.0f);
+}
+
+TEST(EditorWindows, TheHostsOpcodesReachTheNativeWindows) {
+    using Log = std::vector<std::string>;
+    LoggingWindows windows;
+    auto inst = std::make_unique<PluginInstance>(nullptr, &windows);
+    EXPECT_EQ(send(*inst, vst::effEditIdle), 1);
+    EXPECT_TRUE(windows.log.empty()) << "no idle for a closed editor";
+
+    EXPECT_EQ(send(*inst, vst::effEditOpen, &windows.hostFrame), 1);
+    EXPECT_EQ(send(*inst, vst::effEditOpen, &windows.hostFrame), 0) << "one editor at a time";
+    EXPECT_EQ(send(*inst, vst::effEditIdle), 1);
+    EXPECT_EQ(send(*inst, vst::effEditClose), 1);
+    EXPECT_EQ(inst->editor.editorWindow, nullptr);
+    EXPECT_EQ(windows.log, (Log{"create in host frame", "idle", "destroy"}));
+
+    windows.log.clear();
+    inst.reset();
+    EXPECT_EQ(windows.log, (Log{"destroy", "shutdown"}));
+}
+
+TEST(EditorWindows, ARefusedWindowOrNoneLeavesTheEditorClosed) {
+    LoggingWindows windows;
+    windows.refuse = true;
+    PluginInstance refused(nullptr, &windows);
+    EXPECT_EQ(send(refused, vst::effEditOpen, &windows.hostFrame), 0);
+    EXPECT_EQ(refused.editor.editorWindow, nullptr);
+
+    PluginInstance none(nullptr);  // no native windows at all
+    EXPECT_EQ(send(none, vst::effEditOpen, &windows.hostFrame), 0);
+    EXPECT_EQ(send(none, vst::effEditIdle), 1);
+    EXPECT_EQ(send(none, vst::effEditClose), 1);
+}
+
+}  // namespace
+}  // namespace korven::editor
