@@ -7,6 +7,7 @@
 #include "editor/editor_api.h"
 #include "plugin/effect_records.h"
 #include "plugin/entry_functions.h"
+#include "plugin/host_update_ui.h"
 #include "plugin/model/parameters.h"
 #include "plugin/model/presets.h"
 #include "shield/crash_vault.h"
@@ -16,8 +17,9 @@
 
 namespace korven {
 
-PluginInstance::PluginInstance(vst::HostCallback callback, editor::EditorWindows* windows)
-    : PluginModel(callback, *allocateEffectRecord()), windows_(windows) {
+PluginInstance::PluginInstance(vst::HostCallback callback, editor::EditorWindows* windows,
+                               KorvenUpdateShield::UpdateUi* updateUi)
+    : PluginModel(callback, *allocateEffectRecord()), windows_(windows), updateUi_(updateUi) {
     // Engine, meter feed, editor, shield and sleep state start from their member
     // initialisers: trackers and filter state cleared, pass-through sections, no window,
     // not tripped, asleep.
@@ -93,7 +95,16 @@ void PluginInstance::paintUpdateBanner(editor::Canvas& c, bool hovered) {
     KorvenUpdateShield::DrawUpdateBanner(c, latest, hovered);
 }
 
-void PluginInstance::updateClicked(editor::EditorHost&) {}
+void PluginInstance::updateClicked(editor::EditorHost& host) {
+    HostUpdateUi hostUi(host);
+    KorvenUpdateShield::UpdateUi& ui = updateUi_ != nullptr ? *updateUi_ : hostUi;
+    // The panel's loop lets the host close this instance meanwhile: afterwards only the
+    // shared guard says whether it is still there.
+    const auto guard = updateClient.lifeGuard;
+    KorvenUpdateShield::OpenUpdateControl(updateClient, host.window(), ui);
+    std::lock_guard<std::mutex> hold(guard->mutex);
+    if (guard->alive) host.invalidate();
+}
 
 void PluginInstance::feedbackClicked(editor::EditorHost&) {}
 

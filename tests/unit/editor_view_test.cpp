@@ -142,8 +142,9 @@ TEST_F(ViewTest, ADestroyedWindowTakesItsSurfacesAndOnlyItsOwnHandle) {
     EXPECT_EQ(inst->editor.editorWindow, nullptr);
 }
 
-// The update badge, the banner and "FEEDBACK" hand their clicks to the instance, which
-// does nothing with them yet.
+// The update badge, the banner and "FEEDBACK" hand their clicks to the instance. Without
+// native update windows the update action asks its question through the editor's host;
+// the report does nothing yet.
 struct CountingInstance : PluginInstance {
     CountingInstance() : PluginInstance(nullptr) {}
     void updateClicked(EditorHost& host) override {
@@ -178,7 +179,10 @@ TEST(ViewSeams, UpdateAndFeedbackClicksReachTheirHooks) {
         EXPECT_EQ(inst.updateClicks, c.updates) << c.p.x << "," << c.p.y;
         EXPECT_EQ(inst.feedbackClicks, c.feedbacks) << c.p.x << "," << c.p.y;
         EXPECT_EQ(inst.param(kTrans), trans);
-        EXPECT_EQ(host.messages.size(), 0u) << "nothing is shown yet";
+        ASSERT_EQ(host.messages.size(), static_cast<size_t>(c.updates)) << "only the update action asks";
+        if (c.updates == 1) {
+            EXPECT_EQ(host.messages[0].caption, "Korven Audio Suite - Auto-Updater");
+        }
         EXPECT_TRUE(host.clipboard.empty());
     }
 }
