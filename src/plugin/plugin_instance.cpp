@@ -10,18 +10,20 @@
 #include "plugin/editor_report_surface.h"
 #include "plugin/effect_records.h"
 #include "plugin/entry_functions.h"
+#include "plugin/host_update_ui.h"
 #include "plugin/model/parameters.h"
 #include "plugin/model/presets.h"
 #include "plugin/model/state_chunk.h"
 #include "shield/crash_vault.h"
 #include "shield/host_shield.h"
-#include "update/update_badge.h"
 #include "update/install_identity.h"
+#include "update/update_badge.h"
 
 namespace korven {
 
-PluginInstance::PluginInstance(vst::HostCallback callback, editor::EditorWindows* windows)
-    : PluginModel(callback, *allocateEffectRecord()), windows_(windows) {
+PluginInstance::PluginInstance(vst::HostCallback callback, editor::EditorWindows* windows,
+                               KorvenUpdateShield::UpdateUi* updateUi)
+    : PluginModel(callback, *allocateEffectRecord()), windows_(windows), updateUi_(updateUi) {
     // Engine, meter feed, editor, shield and sleep state start from their member
     // initialisers: trackers and filter state cleared, pass-through sections, no window,
     // not tripped, asleep.
@@ -97,7 +99,16 @@ void PluginInstance::paintUpdateBanner(editor::Canvas& c, bool hovered) {
     KorvenUpdateShield::DrawUpdateBanner(c, latest, hovered);
 }
 
-void PluginInstance::updateClicked(editor::EditorHost&) {}
+void PluginInstance::updateClicked(editor::EditorHost& host) {
+    HostUpdateUi hostUi(host);
+    KorvenUpdateShield::UpdateUi& ui = updateUi_ != nullptr ? *updateUi_ : hostUi;
+    // The panel's loop lets the host close this instance meanwhile: afterwards only the
+    // shared guard says whether it is still there.
+    const auto guard = updateClient.lifeGuard;
+    KorvenUpdateShield::OpenUpdateControl(updateClient, host.window(), ui);
+    std::lock_guard<std::mutex> hold(guard->mutex);
+    if (guard->alive) host.invalidate();
+}
 
 void PluginInstance::feedbackClicked(editor::EditorHost& host) {
     EditorReportSurface surface(host, editor);

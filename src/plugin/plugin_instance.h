@@ -13,6 +13,7 @@
 #include "plugin/model/plugin_model.h"
 #include "shield/shielded_plugin.h"
 #include "update/update_client.h"
+#include "update/update_control.h"
 #include "vst/vst_abi.h"
 
 namespace korven {
@@ -34,8 +35,10 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
     bool vaultAvailable = false;             // UI
 
     // windows: the target's native editor windows, or null where there are none (the
-    // unit tests); the editor then cannot open.
-    explicit PluginInstance(vst::HostCallback callback, editor::EditorWindows* windows = nullptr);
+    // unit tests); the editor then cannot open. updateUi: the target's update panel and
+    // its fall-back box, or null where there are none; the editor's host then asks.
+    explicit PluginInstance(vst::HostCallback callback, editor::EditorWindows* windows = nullptr,
+                            KorvenUpdateShield::UpdateUi* updateUi = nullptr);
     ~PluginInstance() override;
     PluginInstance(const PluginInstance&) = delete;
     PluginInstance& operator=(const PluginInstance&) = delete;
@@ -60,7 +63,7 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
     bool updateAvailable() const override;
     void paintUpdateBadge(editor::Canvas& c, editor::RectF rect, bool hovered) override;
     void paintUpdateBanner(editor::Canvas& c, bool hovered) override;
-    // The update action is not wired in yet: its click is taken and does nothing.
+    // The update action: a check, the panel and its answer, then a repaint.
     void updateClicked(editor::EditorHost& host) override;
     // The diagnostic report, made inside the click (the box is modal to the editor).
     void feedbackClicked(editor::EditorHost& host) override;
@@ -73,7 +76,8 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
     void repaintEditor() override;
 
 private:
-    editor::EditorWindows* windows_;  // any: set once
+    editor::EditorWindows* windows_;          // any: set once
+    KorvenUpdateShield::UpdateUi* updateUi_;  // any: set once
 };
 
 // The instance behind a record, or null for a closed or foreign record.

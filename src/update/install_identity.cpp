@@ -13,7 +13,7 @@ namespace platform = korven::platform;
 std::string substituteInstallPath(const std::string& vstDir) {
     const std::string folder =
         !vstDir.empty() && platform::pathExists(vstDir) ? vstDir : std::string(platform::kSharedPluginFolder);
-    return folder + platform::kNarrowSeparator + kProductName + platform::kModuleExtension;
+    return folder + platform::kNarrowSeparator + korven::kProductName + platform::kModuleExtension;
 }
 
 std::string resolveInstallPath(const std::string& modulePath) {
@@ -25,7 +25,7 @@ void FillInstallIdentity(KorvenUpdateClient& client) {
     // The settings file is read before the lock: the lock guards only the record.
     const std::string installPath = resolveInstallPath(platform::ownModulePath());
     std::lock_guard<std::mutex> guard(client.lock);
-    client.status.productName = kProductName;
+    client.status.productName = korven::kProductName;
     client.status.installedVersion = kInstalledVersion;
     client.status.installedBuild = kInstalledBuild;
     client.status.installPath = installPath;

@@ -7,8 +7,6 @@
 
 namespace KorvenUpdateShield {
 
-constexpr const char* kProductName = "KorvenTransientShaper";
-
 // The path used when the module's own file name cannot be had: the [Updates] VstDir
 // folder when it names something that exists, else the shared plug-in folder, followed
 // by the product's module file name.

@@ -154,6 +154,7 @@ TEST(HttpExchange, ACutTransferIsIncomplete) {
     r.timeouts = {2000, 2000, 2000, 2000};
     const Answer a = fetch(r);
     EXPECT_EQ(a.result.status, 200);
+    EXPECT_FALSE(a.result.complete);
     EXPECT_LE(a.body.size(), 20000u);
     EXPECT_EQ(a.body, std::string(a.body.size(), 'k'));
 }

@@ -144,8 +144,9 @@ TEST_F(ViewTest, ADestroyedWindowTakesItsSurfacesAndOnlyItsOwnHandle) {
     EXPECT_EQ(inst->editor.editorWindow, nullptr);
 }
 
-// The update badge, the banner and "FEEDBACK" hand their clicks to the instance, which
-// does nothing with them yet.
+// The update badge, the banner and "FEEDBACK" hand their clicks to the instance. Without
+// native update windows the update action asks its question through the editor's host;
+// the report does nothing yet.
 struct CountingInstance : PluginInstance {
     CountingInstance() : PluginInstance(nullptr) {}
     void updateClicked(EditorHost& host) override {
@@ -188,13 +189,18 @@ TEST(ViewSeams, UpdateAndFeedbackClicksReachTheirHooks) {
         EXPECT_EQ(inst.updateClicks, c.updates) << c.p.x << "," << c.p.y;
         EXPECT_EQ(inst.feedbackClicks, c.feedbacks) << c.p.x << "," << c.p.y;
         EXPECT_EQ(inst.param(kTrans), trans);
-        // The report asks through the host: its summary on the clipboard, one confirmation.
+        // The update action answers through the host's box; the report puts its summary on
+        // the clipboard and asks one confirmation.
+        const size_t updates = static_cast<size_t>(c.updates);
         const size_t reports = static_cast<size_t>(c.feedbacks);
-        ASSERT_EQ(host.messages.size(), reports);
+        ASSERT_EQ(host.messages.size(), updates + reports);
         ASSERT_EQ(host.clipboard.size(), reports);
+        if (updates == 1) {
+            EXPECT_EQ(host.messages[0].caption, "Korven Audio Suite - Auto-Updater");
+        }
         if (reports == 1) {
-            EXPECT_EQ(host.messages[0].caption, "Korven Feedback Shield");
-            EXPECT_EQ(host.messages[0].kind, MessageBoxKind::Confirmation);
+            EXPECT_EQ(host.messages.back().caption, "Korven Feedback Shield");
+            EXPECT_EQ(host.messages.back().kind, MessageBoxKind::Confirmation);
             EXPECT_EQ(host.clipboard[0].rfind("### Korven Audio Diagnostic Report (`KorvenTransientShaper_", 0), 0u);
         }
     }

@@ -3,6 +3,7 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 #include "platform/http_client.h"
@@ -99,6 +100,14 @@ HttpResult httpExchange(const HttpRequest& request, const HttpHandlers& handlers
         result.complete = true;
         return result;
     }
+    // WinHTTP reports a connection closed early as the end of the data: the announced
+    // length tells a cut body from a whole one.
+    wchar_t lengthText[32] = {};
+    DWORD lengthSize = sizeof lengthText;
+    const bool lengthKnown = WinHttpQueryHeaders(req.h, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
+                                                 lengthText, &lengthSize, WINHTTP_NO_HEADER_INDEX) != 0;
+    const unsigned long long announced = lengthKnown ? wcstoull(lengthText, nullptr, 10) : 0;
+    unsigned long long received = 0;
     std::vector<char> buffer(std::max<size_t>(request.readChunk, 1));
     for (;;) {
         DWORD available = 0;
@@ -108,9 +117,10 @@ HttpResult httpExchange(const HttpRequest& request, const HttpHandlers& handlers
         const DWORD want = static_cast<DWORD>(std::min<size_t>(available, buffer.size()));
         if (!WinHttpReadData(req.h, buffer.data(), want, &got)) return result;
         if (got == 0) break;
+        received += got;
         if (!handlers.onBody(buffer.data(), got)) return result;
     }
-    result.complete = true;
+    result.complete = !lengthKnown || received >= announced;
     return result;
 }
 

@@ -1,10 +1,11 @@
 // The exported entry point, under both names hosts look for: each instance gets this
-// target's native editor windows. Linked into the loadable module only, so that test
+// target's native editor windows and update windows. Linked into the loadable module only, so that test
 // programs keep their own main.
 #include "plugin/plugin_instance.h"
 
 #if defined(_WIN32)
 #include "platform/win32/ui/editor_window_win32.h"
+#include "platform/win32/ui/update_panel_win32.h"
 #define KORVEN_EXPORT extern "C" __declspec(dllexport)
 #else
 #include "platform/linux/ui/editor_window_linux.h"
@@ -12,7 +13,12 @@
 #endif
 
 KORVEN_EXPORT vst::AEffect* KORVEN_VST_CALL VSTPluginMain(vst::HostCallback hostCallback) {
-    return &(new korven::PluginInstance(hostCallback, &korven::platform::nativeEditorWindows()))->effect;
+#if defined(_WIN32)
+    KorvenUpdateShield::UpdateUi* updateUi = &korven::platform::nativeUpdateUi();
+#else
+    KorvenUpdateShield::UpdateUi* updateUi = nullptr;  // no X11 update panel yet
+#endif
+    return &(new korven::PluginInstance(hostCallback, &korven::platform::nativeEditorWindows(), updateUi))->effect;
 }
 
 // Older hosts look for "main"; C++ reserves that name, so give the symbol its name by hand.
