@@ -249,6 +249,9 @@ private:
         const Vec4 w2 = splat<Vec4>(o_.widthFactor);
         const bool full = o_.listen == kListenFull;
         const bool clip = o_.softClip && full;
+        // A non-finite result stays on top of the output peaks (maxBits4), so one test of the
+        // peaks after the loop finds it; at normal levels nothing else is spent.
+        const PeakAccumulators peaksBefore = peaks_;
         for (int i = 0; i < padded; i += 4) {
             const Vec4 L = load4(s_.left + i);
             const Vec4 R = load4(s_.right + i);
@@ -336,6 +339,21 @@ private:
             store4(s_.outL + i, outL);
             store4(s_.outR + i, outR);
             // Padding lanes carry zeros and cannot raise a peak.
+            peaks_.outR = maxBits4(peaks_.outR, abs4(outR));
+            peaks_.outL = maxBits4(peaks_.outL, abs4(io_.out1 == io_.out0 ? outR : outL));
+        }
+        if (anyLane(nonFiniteLanes4(peaks_.outL) | nonFiniteLanes4(peaks_.outR))) screenChunk(padded, peaksBefore);
+    }
+
+    // Makes the chunk's outputs finite and takes its peaks again from what is written.
+    void screenChunk(int padded, const PeakAccumulators& peaksBefore) {
+        peaks_ = peaksBefore;
+        for (int i = 0; i < padded; ++i) {
+            s_.outL[i] = finiteOrLargest(s_.outL[i]);
+            s_.outR[i] = finiteOrLargest(s_.outR[i]);
+        }
+        for (int i = 0; i < padded; i += 4) {
+            const Vec4 outL = load4(s_.outL + i), outR = load4(s_.outR + i);
             peaks_.outR = max4(peaks_.outR, abs4(outR));
             peaks_.outL = max4(peaks_.outL, abs4(io_.out1 == io_.out0 ? outR : outL));
         }
@@ -414,7 +432,7 @@ void runMode(EngineState& state, const BlockSettings& settings, const Channels& 
     repairDetector(state.detector);
 
     publishMeters(state, meters);
-    sleepCheck(state, scanned, meters);
+    sleepCheck(state, scanned, meters, n);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ void setSampleRate(EngineState& state, const ParamArray& params, float rate) {
     state.sampleRate = (rate > 8000.0f && std::isfinite(rate)) ? rate : 44100.0f;
     designFocusTable(state.detector.focusDesigns, state.sampleRate);
     resetDetector(state.detector);
-    state.sleep.silentBlocks = 0;
+    state.sleep.silentFrames = 0;
     state.sleep.asleep.store(true, std::memory_order_relaxed);
     state.sleep.metersCleared = false;
     const float focus = params[kFocus].load(std::memory_order_relaxed);

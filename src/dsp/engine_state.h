@@ -63,7 +63,7 @@ struct ScopeRings {
 };
 
 struct SleepState {
-    int32_t silentBlocks = 0;
+    int32_t silentFrames = 0;  // of consecutive silent blocks, up to the sleep span
     std::atomic<bool> asleep{true};
     bool metersCleared = false;
 };

@@ -26,7 +26,11 @@ FocusDesign designFor(int choice) {
 BiquadCoefficients focusCoefficients(int focusChoice, float fs) {
     if (!(fs > 0.0f)) fs = 44100.0f;
     const FocusDesign design = designFor(focusChoice);
-    const float omega = design.frequency / fs * 6.2831855f;
+    // A design at or past Nyquist is unstable (low rates and "HiCrs"): keep it below 0.45 of
+    // the rate, which leaves every design as it is from 22.05 kHz up.
+    const float limit = 0.45f * fs;
+    const float frequency = design.frequency < limit ? design.frequency : limit;
+    const float omega = frequency / fs * 6.2831855f;
     const float cosOmega = std::cos(omega);
     const float alpha = std::sin(omega) / (2.0f * design.q);
     const float norm = 1.0f + alpha;

@@ -25,7 +25,7 @@ void clearMeterFeed(MeterFeed& feed) {
 bool sleepGate(EngineState& state, float scanned, float* out0, float* out1, int n) {
     SleepState& sleep = state.sleep;
     if (scanned >= kSilenceLevel) {
-        sleep.silentBlocks = 0;
+        sleep.silentFrames = 0;
         sleep.asleep.store(false, std::memory_order_relaxed);
         sleep.metersCleared = false;
         return false;
@@ -53,17 +53,19 @@ void publishMeters(EngineState& state, const BlockMeters& meters) {
     if (meters.hit) feed.transientHit.store(1.0f, std::memory_order_relaxed);
 }
 
-void sleepCheck(EngineState& state, float scanned, const BlockMeters& meters) {
+void sleepCheck(EngineState& state, float scanned, const BlockMeters& meters, int n) {
     SleepState& sleep = state.sleep;
     if (scanned < kSilenceLevel && meters.outMaxL < kSilenceLevel && meters.outMaxR < kSilenceLevel) {
-        if (++sleep.silentBlocks >= kBlocksToSleep) {
+        // Saturates at the span: a long silence cannot wrap the count.
+        sleep.silentFrames = n >= kFramesToSleep - sleep.silentFrames ? kFramesToSleep : sleep.silentFrames + n;
+        if (sleep.silentFrames >= kFramesToSleep) {
             sleep.asleep.store(true, std::memory_order_relaxed);
             sleep.metersCleared = false;
             resetDetector(state.detector);
             clearMeterFeed(state.meters);
         }
     } else {
-        sleep.silentBlocks = 0;
+        sleep.silentFrames = 0;
     }
 }
 

@@ -10,7 +10,9 @@
 namespace korven::dsp {
 
 constexpr float kSilenceLevel = 0.000001f;
-constexpr int kBlocksToSleep = 50;
+// The silence before sleep, counted in frames so that every host block size waits as
+// long (50 blocks of 512 frames).
+constexpr int32_t kFramesToSleep = 50 * 512;
 constexpr float kHitSurge = 0.2f;
 
 // A non-finite input sample is taken as silence everywhere, so it cannot stay in the
@@ -66,7 +68,7 @@ bool sleepGate(EngineState& state, float scanned, float* out0, float* out1, int 
 
 // After processing: the block's values go to the editor, then the sleep count runs.
 void publishMeters(EngineState& state, const BlockMeters& meters);
-void sleepCheck(EngineState& state, float scanned, const BlockMeters& meters);
+void sleepCheck(EngineState& state, float scanned, const BlockMeters& meters, int n);
 
 void clearMeterFeed(MeterFeed& feed);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "dsp/block_settings.h"
 #include "dsp/simd.h"
@@ -63,6 +64,14 @@ inline Vec4 softClip4(Vec4 v) {
         if (past[k]) v[k] = softClip(v[k]);
     }
     return v;
+}
+
+// What leaves the chain is always finite, whatever overflowed on the way (input near the
+// top of the float range, or the "Tube" curve's unlimited negative side followed by the
+// width stage's inf - inf): an infinity becomes the largest float of its sign, a NaN 0.
+inline float finiteOrLargest(float x) {
+    if (std::isnan(x)) return 0.0f;
+    return std::isinf(x) ? std::copysign(std::numeric_limits<float>::max(), x) : x;
 }
 
 // The gain law's base-10 power, from dB.

@@ -48,6 +48,26 @@ inline Vec4 finiteOrZero4(Vec4 v) {
     return v;
 }
 
+// All-ones in the lanes that hold NaN or an infinity.
+inline Mask4 nonFiniteLanes4(Vec4 v) {
+    Mask4 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const Mask4 magnitude = bits & Mask4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    return magnitude > Mask4{0x7f7fffff, 0x7f7fffff, 0x7f7fffff, 0x7f7fffff};
+}
+
+// max(a, b) of non-negative values through their bit patterns: the float maximum for finite
+// values, while an infinity or a NaN, whose patterns lie above every finite one, stays on top.
+inline Vec4 maxBits4(Vec4 a, Vec4 b) {
+    Mask4 x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    const Mask4 m = x > y ? x : y;
+    Vec4 v;
+    std::memcpy(&v, &m, sizeof v);
+    return v;
+}
+
 // max(a, b) for values that are never NaN, lane by lane.
 inline Vec4 max4(Vec4 a, Vec4 b) { return a > b ? a : b; }
 

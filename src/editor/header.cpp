@@ -5,6 +5,7 @@
 #include "editor/frame.h"
 #include "editor/layout.h"
 #include "plugin/model/plugin_model.h"
+#include "plugin/model/presets.h"
 
 namespace korven::editor {
 namespace {
@@ -19,8 +20,9 @@ void button(Canvas& c, const Rect& r, float h, const std::u16string& text, bool 
 
 std::u16string presetButtonText(const EditorPort& plugin) {
     const int program = plugin.model().currentProgram;
+    // A host thread may rename the program while we paint: read the name under the bank's lock.
     const std::string name =
-        (program >= 0 && program < plugin.model().programCount()) ? plugin.model().presets[program].name : "Default Neutral";
+        (program >= 0 && program < plugin.model().programCount()) ? programName(plugin.model(), program) : "Default Neutral";
     return widen(name) + u"  v";
 }
 

@@ -6,6 +6,7 @@
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "plugin/model/plugin_model.h"
+#include "plugin/model/presets.h"
 
 namespace korven::editor {
 
@@ -14,7 +15,7 @@ bool showPresetMenu(EditorPort& plugin, EditorHost& host) {
     std::vector<MenuItem> items;
     items.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        items.push_back({kProgramMenuFirstId + i, plugin.model().presets[static_cast<size_t>(i)].name, i == plugin.model().currentProgram});
+        items.push_back({kProgramMenuFirstId + i, programName(plugin.model(), i), i == plugin.model().currentProgram});
 
     // Client coordinates as laid out, without uiScale: in compact mode the menu opens a
     // little below and right of the drawn field, as it always has.

@@ -1,6 +1,8 @@
 #include "plugin/dispatcher.h"
 
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "common/identity.h"
 #include "dsp/engine.h"
@@ -24,6 +26,7 @@ void copyText(void* ptr, const char* source, size_t maxChars) {
 constexpr size_t kParamTextChars = vst::kVstMaxParamStrLen - 1;
 constexpr size_t kProgramNameChars = vst::kVstMaxProgNameLen - 1;
 constexpr size_t kVendorChars = vst::kVstMaxVendorStrLen - 1;
+constexpr intptr_t kVstVersion = 2400;
 
 bool programInBank(const PluginInstance& inst, int index) {
     return index >= 0 && index < inst.programCount();
@@ -34,9 +37,41 @@ void invalidateEditor(PluginInstance& inst) { inst.repaintEditor(); }
 intptr_t setChunk(PluginInstance& inst, const void* data, intptr_t size) {
     if (data == nullptr || size <= 0) return 0;
     const size_t bytes = static_cast<size_t>(size);
-    if (!loadStateChunk(inst, data, bytes) && !loadRawState(inst, data, bytes)) return 0;
+    {
+        const std::lock_guard<std::mutex> lock(inst.bankMutex);
+        // Another version of our text is refused whole: it is not seventeen floats.
+        const bool loaded = loadStateChunk(inst, data, bytes) ||
+                            (!hasStateFamilyPrefix(data, bytes) && loadRawState(inst, data, bytes));
+        if (!loaded) return 0;
+    }
     invalidateEditor(inst);
     return 1;
+}
+
+// The state text for the calling thread, kept until that thread's next request.
+intptr_t getChunk(PluginInstance& inst, void* ptr) {
+    if (ptr == nullptr) return 0;
+    std::string text = buildStateChunk(inst);
+    const std::lock_guard<std::mutex> lock(inst.bankMutex);
+    std::string& kept = inst.chunkText[std::this_thread::get_id()];
+    kept = std::move(text);
+    *static_cast<void**>(ptr) = kept.data();
+    return static_cast<intptr_t>(kept.size());
+}
+
+// A host's name buffer holds the VST 2.4 program-name length; a name that fills it has no NUL.
+void setProgramName(PluginInstance& inst, const char* text) {
+    size_t length = 0;
+    while (length < static_cast<size_t>(vst::kVstMaxProgNameLen) && text[length] != '\0') ++length;
+    std::string name(text, length);
+    const std::lock_guard<std::mutex> lock(inst.bankMutex);
+    const int program = inst.currentProgram;
+    if (programInBank(inst, program)) inst.presets[static_cast<size_t>(program)].name = std::move(name);
+}
+
+void copyProgramName(const PluginInstance& inst, void* ptr, int index) {
+    const std::lock_guard<std::mutex> lock(inst.bankMutex);
+    if (programInBank(inst, index)) copyText(ptr, inst.presets[static_cast<size_t>(index)].name.c_str(), kProgramNameChars);
 }
 
 bool canDo(const char* text) {
@@ -63,14 +98,10 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
             return 1;
         case effGetProgram: return inst.currentProgram;
         case effSetProgramName:
-            if (ptr && programInBank(inst, inst.currentProgram)) {
-                inst.presets[static_cast<size_t>(inst.currentProgram)].name = static_cast<const char*>(ptr);
-            }
+            if (ptr) setProgramName(inst, static_cast<const char*>(ptr));
             return 1;
         case effGetProgramName:
-            if (ptr && programInBank(inst, inst.currentProgram)) {
-                copyText(ptr, inst.presets[static_cast<size_t>(inst.currentProgram)].name.c_str(), kProgramNameChars);
-            }
+            if (ptr) copyProgramName(inst, ptr, inst.currentProgram);
             return 1;
         case effGetParamLabel:
             if (ptr) copyText(ptr, paramLabel(index), kParamTextChars);
@@ -85,6 +116,10 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
             if (ptr) copyText(ptr, paramName(index), kParamTextChars);
             return 1;
         case effSetSampleRate: dsp::setSampleRate(inst.engine, inst.params, opt); return 1;
+        case effMainsChanged:
+            // A resume starts a render afresh, as a new rate does: hosts render, then bounce.
+            if (value == 1) dsp::setSampleRate(inst.engine, inst.params, inst.engine.sampleRate);
+            return 0;
         case effSetBlockSize: inst.blockSize = static_cast<int32_t>(value); return 1;
         case effEditGetRect:
             if (ptr) *static_cast<ERect**>(ptr) = &inst.editor.editorRect;
@@ -93,16 +128,10 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
         case effEditClose: editor::closeEditor(inst, inst.editorWindows()); return 1;
         case effEditKey: return 1;
         case effEditIdle: editor::idleEditor(inst, inst.editorWindows()); return 1;
-        case effGetChunk:
-            if (ptr == nullptr) return 0;
-            inst.chunkText = buildStateChunk(inst);
-            *static_cast<void**>(ptr) = inst.chunkText.data();
-            return static_cast<intptr_t>(inst.chunkText.size());
+        case effGetChunk: return getChunk(inst, ptr);
         case effSetChunk: return setChunk(inst, ptr, value);
         case effGetProgramNameIndexed:
-            if (ptr && programInBank(inst, index)) {
-                copyText(ptr, inst.presets[static_cast<size_t>(index)].name.c_str(), kProgramNameChars);
-            }
+            if (ptr) copyProgramName(inst, ptr, index);
             return 1;
         case effGetVendorString:
             if (ptr == nullptr) return 0;
@@ -113,6 +142,8 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
             copyText(ptr, kProductName, kVendorChars);
             return 1;
         case effGetVendorVersion: return kVendorVersion;
+        case effGetVstVersion: return kVstVersion;
+        case effCanBeAutomated: return (index >= 0 && index < kNumParams) ? 1 : 0;
         case effCanDo: return (ptr && canDo(static_cast<const char*>(ptr))) ? 1 : 0;
         case effEditKeyDown: {
             const int result = editor::valueEntryHostKey(inst, index, static_cast<int>(value));

@@ -6,7 +6,8 @@ exists, in the same folder or in a folder on a lower floor; folders on one floor
 include each other. Headers of the operating system or of libraries other than the C++
 standard library appear only under platform/. The libraries a folder's CMakeLists.txt
 links (USES) must stand below it too. A folder holding sources that the table does not
-know is refused, so a misnamed folder cannot be skipped unseen.
+know is refused, and src/CMakeLists.txt must add every folder of the table, so no folder
+can be skipped unseen.
 
     check_layers.py <src folder>     check a tree; exit 1 and list every fault
     check_layers.py --self-test      show that each kind of fault is caught
@@ -78,6 +79,7 @@ def check(root):
             faults.append(f"{folder}/: no CMakeLists.txt, so it would not be built")
     for folder in sorted(RANK):
         faults += check_links(root, folder)
+    faults += check_build_list(root)
     for relative in sorted(files):
         folder = folder_of(relative)
         with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as text:
@@ -103,6 +105,20 @@ def check(root):
                     relation = "beside" if RANK[used] == RANK[folder] else "above"
                     faults.append(f"{where}: {used}/ stands {relation} {folder}/")
     return faults
+
+
+def check_build_list(root):
+    """src/CMakeLists.txt must add every folder of the table, bottom to top."""
+    path = os.path.join(root, "CMakeLists.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as text:
+        match = re.search(r"foreach\(folder\s+([^)]*)\)", re.sub(r"#.*", "", text.read()))
+    listed = match.group(1).split() if match else []
+    wanted = [folder for floor in FLOORS for folder in floor]
+    if sorted(listed) != sorted(wanted) or any(RANK[a] > RANK[b] for a, b in zip(listed, listed[1:])):
+        return [f"CMakeLists.txt: its folder list {listed} is not the layer table, bottom to top"]
+    return []
 
 
 def check_links(root, folder):
@@ -138,6 +154,7 @@ def self_test():
         "unknown folder": ("edtior/frame.cpp", "", "does not know"),
         "upward link": ("dsp/CMakeLists.txt", "korven_layer(dsp SOURCES engine.h USES plugin_model)\n",
                         "does not stand below"),
+        "folder left out of the build": ("CMakeLists.txt", "foreach(folder vst common dsp)\n", "not the layer table"),
     }
     base = {
         "dsp/engine.h": '#include "common/parameter_ids.h"\n#include <cstdint>\n',

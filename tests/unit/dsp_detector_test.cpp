@@ -73,7 +73,7 @@ TEST(DspSampleRate, ResetsTrackersFilterStateAndSleepButNotTheScope) {
     // Focus "HiCrs" is designed again at the new rate.
     EXPECT_TRUE(sameDesign(active(rig), formula::cookbook(3, 96000.0f)));
     EXPECT_TRUE(rig.asleep());
-    EXPECT_EQ(rig.state.sleep.silentBlocks, 0);
+    EXPECT_EQ(rig.state.sleep.silentFrames, 0);
     EXPECT_EQ(rig.scopeIndex(), index);
     EXPECT_EQ(rig.meter(&dsp::MeterFeed::inPeakL), peak);
 }
@@ -247,7 +247,7 @@ TEST(DspFocusFilter, CookbookCoefficients) {
             EXPECT_TRUE(sameDesign(k, formula::cookbook(c.choice, fs))) << c.choice << " " << fs;
             // ... which in turn is close to the exact design.
             const double rate = fs > 0.0f ? fs : 44100.0;
-            const double w = c.f / rate * 6.283185307179586;
+            const double w = std::min(c.f, 0.45 * rate) / rate * 6.283185307179586;
             const double alpha = std::sin(w) / (2.0 * c.q), n = 1.0 + alpha;
             const double b0 = c.highPass ? (1.0 + std::cos(w)) * 0.5 / n : alpha / n;
             const double b1 = c.highPass ? -(1.0 + std::cos(w)) / n : 0.0;

@@ -159,5 +159,30 @@ TEST(DspFocusChange, ChangesLandingInsideBlocksSelectWholeDesigns) {
     EXPECT_LE(output, 2.0f * bound.output) << "bound " << bound.output;
 }
 
+// Low sample rates: every focus design stays below Nyquist, so the filter stays stable.
+TEST(DspFocusRates, EveryDesignStaysStableAtLowRates) {
+    for (const float rate : {8001.0f, 9000.0f, 10000.0f, 11025.0f, 12000.0f}) {
+        for (const float focus : {kLowPunch, 2.0f / 3.0f, 1.0f}) {
+            EngineRig rig(rate);
+            rig.set(kTrans, 1.0f);
+            rig.set(kFocus, focus);
+            const Stereo out = rig.run(noise(4096, 0.5f, 8), noise(4096, 0.5f, 9));
+            size_t bad = 0;
+            for (size_t i = 0; i < out.left.size(); ++i) bad += !std::isfinite(out.left[i]) + !std::isfinite(out.right[i]);
+            EXPECT_EQ(bad, 0u) << rate << " Hz, Focus " << focus;
+            for (int c = 0; c < 2; ++c) EXPECT_LT(std::fabs(rig.state.detector.fastEnv[c]), 10.0f) << rate;
+        }
+    }
+}
+
+TEST(DspFocusRates, DesignsFromTwentyTwoKilohertzUpAreTheFullDesigns) {
+    // The design frequencies only come down where they would reach 0.45 of the rate.
+    const dsp::BiquadCoefficients at22 = dsp::focusCoefficients(3, 22050.0f);
+    const float omega = 5500.0f / 22050.0f * 6.2831855f;
+    const float alpha = std::sin(omega) / (2.0f * 0.9f);
+    EXPECT_EQ(at22.a2, (1.0f - alpha) / (1.0f + alpha));
+    EXPECT_EQ(at22.a1, -2.0f * std::cos(omega) / (1.0f + alpha));
+}
+
 }  // namespace
 }  // namespace korven::dsptest

@@ -181,5 +181,57 @@ TEST(DspSleepStart, AnInstanceStartsAsleep) {
     EXPECT_EQ(rig.meter(&dsp::MeterFeed::outPeakL), 0.0f);  // cleared once on the first silent block
 }
 
+// Bursts with silence between them, aligned to 512 frames: one gap shorter than the sleep
+// span and one longer. Every block size whose edges fall on the bursts' edges must give
+// the same output, bit for bit.
+Stereo burstsAndGaps() {
+    Stereo in;
+    const size_t gaps[] = {26 * 512, 60 * 512, 40 * 512};
+    uint32_t seed = 40;
+    for (const size_t gap : gaps) {
+        const Samples burst = drums(4096, 4096, seed++);
+        in.left.insert(in.left.end(), burst.begin(), burst.end());
+        in.right.insert(in.right.end(), burst.rbegin(), burst.rend());
+        in.left.insert(in.left.end(), gap, 0.0f);
+        in.right.insert(in.right.end(), gap, 0.0f);
+    }
+    return in;
+}
+
+TEST(DspSleepSpan, TheSameSilenceSendsEveryBlockSizeToSleep) {
+    const Stereo in = burstsAndGaps();
+    auto render = [&in](size_t blockSize) {
+        EngineRig rig;
+        for (const auto& [index, value] : {std::pair{kTrans, 0.75f}, {kSpeed, 1.0f}, {kAutoLink, 1.0f},
+                                           {kSustain, 0.4f}, {kFocus, 0.33f}, {kDrive, 0.25f}}) {
+            rig.set(index, value);
+        }
+        return rig.runBlocks(in, blockSize);
+    };
+    const Stereo reference = render(512);
+    for (const size_t blockSize : {32u, 64u, 100u, 256u, 1024u}) {
+        const Stereo out = render(blockSize);
+        float worst = 0.0f;
+        for (size_t i = 0; i < out.left.size(); ++i) {
+            worst = std::max({worst, std::fabs(out.left[i] - reference.left[i]), std::fabs(out.right[i] - reference.right[i])});
+        }
+        EXPECT_EQ(worst, 0.0f) << "block size " << blockSize;
+    }
+}
+
+TEST(DspSleepSpan, SleepComesAfterTheSameNumberOfSilentFrames) {
+    for (const size_t blockSize : {32u, 512u, 1000u}) {
+        EngineRig rig;
+        rig.run(noise(512, 0.5f, 1), noise(512, 0.5f, 2));
+        size_t silent = 0;
+        while (!rig.asleep() && silent < 100000) {
+            rig.run(Samples(blockSize, 0.0f), Samples(blockSize, 0.0f));
+            silent += blockSize;
+        }
+        // The first block that completes 25,600 silent frames.
+        EXPECT_EQ(silent, (25600 + blockSize - 1) / blockSize * blockSize) << blockSize;
+    }
+}
+
 }  // namespace
 }  // namespace korven::dsptest

@@ -4,6 +4,7 @@
 // either place makes the two disagree.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/parameter_ids.h"
@@ -86,11 +87,13 @@ inline float softClip(float v) {
     return v;
 }
 
-// The band-pass and high-pass cookbook biquads for Focus choices 1..3 at rate fs.
+// The band-pass and high-pass cookbook biquads for Focus choices 1..3 at rate fs, each
+// design frequency kept at most 0.45 of the rate.
 inline dsp::BiquadCoefficients cookbook(int choice, float fs) {
     if (!(fs > 0.0f)) fs = 44100.0f;
     const bool highPass = choice == 3;
-    const float f = choice == 1 ? 150.0f : (choice == 2 ? 2500.0f : 5500.0f);
+    const float design = choice == 1 ? 150.0f : (choice == 2 ? 2500.0f : 5500.0f);
+    const float f = std::min(design, 0.45f * fs);
     const float Q = choice == 1 ? 1.2f : (choice == 2 ? 0.8f : 0.9f);
     const float w = f / fs * 6.2831855f;
     const float alpha = std::sin(w) / (2.0f * Q);

@@ -7,6 +7,8 @@
 #include "dsp/block_settings.h"
 #include "dsp/output_stage.h"
 #include "dsp_rig.h"
+#include "plugin/model/presets.h"
+#include "plugin/plugin_instance.h"
 
 namespace korven::dsptest {
 namespace {
@@ -385,15 +387,36 @@ TEST(DspBlock, DetectorStateOverflowIsRepaired) {
     Samples absurd(64);
     for (size_t i = 0; i < absurd.size(); ++i) absurd[i] = (i % 2 != 0) ? 3e38f : -3e38f;
     const Stereo first = rig.run(absurd, absurd);
-    bool overflowed = false;
-    for (float x : first.left) overflowed = overflowed || !std::isfinite(x);
+    // The overflow shows in the trackers, cleared by the repair despite the loud input (the
+    // output itself is screened to finite values).
+    bool overflowed = rig.state.detector.fastEnv[0] == 0.0f && rig.state.detector.fastEnv[1] == 0.0f;
     ASSERT_TRUE(overflowed);
+    for (float x : first.left) EXPECT_TRUE(std::isfinite(x));
     for (int c = 0; c < 2; ++c) {
         EXPECT_TRUE(std::isfinite(rig.state.detector.focusFilter[c].s1));
         EXPECT_TRUE(std::isfinite(rig.state.detector.fastEnv[c]));
     }
     const Stereo out = rig.run(programme(1024));
     for (float x : out.left) ASSERT_TRUE(std::isfinite(x));
+}
+
+// Finite input gives finite output in every factory program, even at levels near the
+// top of the float range where the drive curves and the width stage overflow.
+TEST(DspOutputStage, HugeFiniteInputGivesFiniteOutputInEveryProgram) {
+    PluginInstance inst(nullptr);
+    for (int program = 0; program < inst.programCount(); ++program) {
+        setProgram(inst, program);
+        for (const float level : {1e20f, 1e30f, std::numeric_limits<float>::max()}) {
+            EngineRig rig;
+            for (int i = 0; i < kNumParams; ++i) rig.set(i, inst.param(i));
+            Samples left = noise(2048, level, 5), right = noise(2048, level, 6);
+            for (size_t i = 0; i < 2048; i += 7) left[i] = (i % 2 ? -1.0f : 1.0f) * level;
+            const Stereo out = rig.run(left, right);
+            size_t bad = 0;
+            for (size_t i = 0; i < out.left.size(); ++i) bad += !std::isfinite(out.left[i]) + !std::isfinite(out.right[i]);
+            EXPECT_EQ(bad, 0u) << "program " << program << " level " << level;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "plugin/model/number_text.h"
 
@@ -16,6 +20,17 @@ TEST(NumberText, FixedMatchesPrintf) {
         {0.125, 2, false, "0.12"},       {99.5, 0, false, "100"},     {40.0f, 1, false, "40.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatFixed(c.value, c.decimals, c.plus), c.text) << c.value;
+}
+
+TEST(NumberText, FixedHasRoomForAnyDoubleAndPrecision) {
+    // Past the fixed buffer: the largest doubles with many decimals, and a long tail of zeros.
+    struct Case { double value; int decimals; bool plus; };
+    const Case cases[] = {{1.7976931348623157e308, 60, false}, {-1e308, 6, true}, {0.5, 400, true}, {1e300, 52, false}};
+    for (const Case& c : cases) {
+        std::vector<char> expected(800);
+        std::snprintf(expected.data(), expected.size(), c.plus ? "%+.*f" : "%.*f", c.decimals, c.value);
+        EXPECT_EQ(formatFixed(c.value, c.decimals, c.plus), std::string(expected.data())) << c.value;
+    }
 }
 
 TEST(NumberText, GeneralMatchesDefaultStream) {
@@ -39,6 +54,98 @@ TEST(NumberText, DoublePrefixFollowsStrtod) {
         double value = -123.0;
         EXPECT_EQ(parseDoublePrefix(c.text, std::strlen(c.text), value), c.consumed) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+// The reader against the C library itself (the test program runs in the C locale): the
+// characters consumed and the value, bit for bit (a NaN by its sign).
+struct Read {
+    size_t consumed;
+    double value;
+};
+
+Read viaStrtod(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return {static_cast<size_t>(end - text.c_str()), value};
+}
+
+Read viaReader(const std::string& text) {
+    double value = -123.0;
+    const size_t consumed = parseDoublePrefix(text.data(), text.size(), value);
+    return {consumed, value};
+}
+
+bool sameBits(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// MinGW's strtod (the Windows build's) leaves the C rules in two corners where glibc keeps
+// them: a text without a number reads as -0 after a '-', and "nan(" takes characters other
+// than letters, digits and '_' up to a ')'. The reader keeps the C rules there.
+bool mingwCorner(const std::string& text, const Read& want, const Read& got) {
+#if defined(_WIN32)
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(c | 0x20);
+    if (want.consumed == 0) return got.consumed == 0 && got.value == 0.0;
+    if (lower.find("nan(") != std::string::npos) return std::isnan(got.value) && std::isnan(want.value);
+#else
+    (void)text, (void)want, (void)got;
+#endif
+    return false;
+}
+
+void expectLikeStrtod(const std::string& text) {
+    const Read want = viaStrtod(text);
+    const Read got = viaReader(text);
+    if (mingwCorner(text, want, got)) return;
+    EXPECT_EQ(got.consumed, want.consumed) << "\"" << text << "\"";
+    EXPECT_TRUE(sameBits(got.value, want.value)) << "\"" << text << "\" reads " << got.value << ", strtod " << want.value;
+}
+
+TEST(NumberText, DoublePrefixIsExactlyStrtodOnEdges) {
+    const std::string zeros(400, '0');
+    const std::vector<std::string> texts = {
+        "0." + zeros + "1", "4" + zeros + "e-5", "0." + zeros + "1e500", "1" + zeros + "e-700",
+        "0xinf", "0xnan", "0XINFINITY", "0xep+-5", "0x1p-+3", "0x1.8p1", "0x.8p1", "0x.p1", "0x1p", "0x1p+",
+        "-0x", "-0x.", "0xg", "1e+", "1e-", ".e5", "-.5e-1x", "infinity", "-Infinit", "INFx", "nan", "-nan",
+        "nan(", "nan()", "nan(abc_12)", "NaN(x y)", "in", "na", "1e400", "-1e-400", "0x1p-1080", "0x8p1021",
+        "1e-310", "2.4703282292062328e-324", "2.4703282292062327e-324", "1.7976931348623158e308",
+        "1.7976931348623159e308", "0x1.fffffffffffff8p1023", "9007199254740993", "\t\n\v\f\r 7", "0e99999999999",
+        "0x0p99999999999", "1e99999999999999999999", "1e-99999999999999999999", "0." + zeros + zeros + "5e800",
+    };
+    for (const std::string& text : texts) expectLikeStrtod(text);
+}
+
+TEST(NumberText, DoublePrefixIsExactlyStrtodOnRandomTexts) {
+    static const char kAlphabet[] = "0123456789012345.+-eEpPxX  aAbBcCdDfFiInNtTyY()_\t";
+    uint32_t seed = 12345u;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const size_t length = 1 + next() % 24;
+        for (size_t i = 0; i < length; ++i) text += kAlphabet[next() % (sizeof kAlphabet - 1)];
+        expectLikeStrtod(text);
+        // Numbers with long mantissas and exponents near the ends of the range.
+        std::string number = (next() % 2 ? "-" : "") + std::to_string(next() % 10);
+        if (next() % 2) number += ".";
+        for (int i = next() % 40; i > 0; --i) number += static_cast<char>('0' + next() % 10);
+        number += "e" + std::to_string(static_cast<int>(next() % 700) - 350);
+        expectLikeStrtod(number);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(NumberText, FloatPrefixIsExactlyStrtof) {
+    const std::string zeros(400, '0');
+    for (const std::string& text : std::vector<std::string>{"0." + zeros + "1", "4" + zeros + "e-50", "0xinf", "0xep+-5", "1e-46", "1e-45",
+                                    "3.4028235e38", "3.4028236e38", "-nan", "0x1p-150", "0x1.000001p0"}) {
+        char* end = nullptr;
+        const float want = std::strtof(text.c_str(), &end);
+        float got = -123.0f;
+        EXPECT_EQ(parseFloatPrefix(text.data(), text.size(), got), static_cast<size_t>(end - text.c_str())) << text;
+        EXPECT_TRUE(sameBits(got, want)) << text << " reads " << got << ", strtof " << want;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -36,6 +37,56 @@ TEST_F(StateChunkTest, RoundTripRestoresValuesAndProgramWithoutLoadingIt) {
     EXPECT_EQ(other.currentProgram, 12);
     for (int i = 0; i < kNumParams; ++i) EXPECT_NEAR(other.param(i), inst->param(i), 5e-7) << i;
     EXPECT_EQ(buildStateChunk(other), saved);
+}
+
+// The choice or switch a stored value selects, as the display shows it.
+std::string shown(int index, float value) { return paramDisplay(index, value); }
+
+TEST_F(StateChunkTest, SavedChoicesReloadAsTheSameChoice) {
+    struct Case { int index; float value; const char* written; };
+    const Case cases[] = {
+        {kSpeed, 0.334448159f, "0.334449"}, {kSpeed, 0.668896317f, "0.668897"}, {kFocus, 0.501253128f, "0.501254"},
+        {kSoftClip, 0.49999997f, "0.499999"}, {kBypass, 0.49999997f, "0.499999"},
+        {kSpeed, 0.3344481f, "0.334448"},  // the text reads back as the same choice: written as ever
+        {kTrans, 0.49999997f, "0.500000"},  // not a choice: written as ever
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        setParameter(*inst, c.index, c.value);
+        const std::string saved = buildStateChunk(*inst);
+        EXPECT_NE(saved.find(c.written), std::string::npos) << saved;
+        PluginInstance other(nullptr);
+        ASSERT_TRUE(load(other, saved));
+        if (c.index != kTrans) {
+            EXPECT_EQ(shown(c.index, other.param(c.index)), shown(c.index, c.value)) << c.value;
+        }
+    }
+}
+
+TEST_F(StateChunkTest, ValuesAroundEveryChoiceBoundaryKeepTheirChoice) {
+    // Every float within a few millionths of each boundary of every choice and switch.
+    const int indices[] = {kSpeed, kMode, kAutoLink, kPunch, kFocus, kSoftClip, kBypass, kListen, kChar};
+    PluginInstance other(nullptr);
+    int boundaries = 0;
+    for (const int index : indices) {
+        for (int cell = 0; cell < 64; ++cell) {
+            float below = cell / 64.0f, above = (cell + 1) / 64.0f;
+            if (shown(index, below) == shown(index, above)) continue;
+            while (std::nextafter(below, 2.0f) < above) {
+                const float middle = below + (above - below) / 2;
+                (shown(index, middle) == shown(index, below) ? below : above) = middle;
+            }
+            ++boundaries;
+            float v = above;
+            for (int step = 0; step < 200; ++step) v = std::nextafter(v, 0.0f);
+            for (int step = 0; step < 400; ++step, v = std::nextafter(v, 2.0f)) {
+                setParameter(*inst, index, v);
+                ASSERT_TRUE(load(other, buildStateChunk(*inst)));
+                ASSERT_EQ(shown(index, other.param(index)), shown(index, v)) << index << " " << v;
+            }
+        }
+    }
+    EXPECT_EQ(boundaries, 4 * 2 + 2 * 3 + 3);
 }
 
 TEST_F(StateChunkTest, ReaderRules) {

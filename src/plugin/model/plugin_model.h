@@ -5,7 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/parameter_ids.h"
@@ -25,10 +28,17 @@ struct PluginModel {
     vst::HostCallback hostCallback = nullptr;  // any: set once
     vst::AEffect& effect;  // any: zero-filled at allocation, retired (not freed) at close
     std::atomic<float> params[kNumParams];  // any: written whole, read without locks
-    std::vector<Preset> presets;            // UI
-    int32_t currentProgram = 0;             // UI
-    std::string chunkText;                  // UI: the state text of the last effGetChunk
-    int32_t blockSize = 512;                // UI: stored, read by nothing
+    // UI and other host threads, not audio: names guarded by bankMutex.
+    std::vector<Preset> presets;
+    std::atomic<int32_t> currentProgram{0};  // any
+    // UI and other host threads, guarded by bankMutex: the last state text effGetChunk handed
+    // each host thread; a host may read it until that same thread asks again, while another
+    // thread saves too.
+    std::map<std::thread::id, std::string> chunkText;
+    // UI and other host threads, never audio: serialises the dispatcher's program names and
+    // chunk texts between host threads and the editor.
+    mutable std::mutex bankMutex;
+    int32_t blockSize = 512;  // UI: stored, read by nothing
 
     // audio: the engine's own state; UI: sample rate, reset and the focus design it makes;
     // any: the meter feed and sleep flags it publishes.

@@ -66,6 +66,11 @@ void buildFactoryPresets(PluginModel& inst) {
     }
 }
 
+std::string programName(const PluginModel& inst, int index) {
+    const std::lock_guard<std::mutex> lock(inst.bankMutex);
+    return index >= 0 && index < inst.programCount() ? inst.presets[static_cast<size_t>(index)].name : std::string();
+}
+
 void loadProgramValues(PluginModel& inst, int index) {
     const Preset& preset = inst.presets[static_cast<size_t>(index)];
     for (int i = 0; i < kNumParams; ++i) setParameter(inst, i, preset.values[i]);

@@ -14,6 +14,9 @@ void buildFactoryPresets(PluginModel& inst);
 // Makes index the current program and stores its values; out-of-range does nothing.
 void setProgram(PluginModel& inst, int index);
 
+// Program index's name (empty outside the bank), read under the bank's lock: any thread.
+std::string programName(const PluginModel& inst, int index);
+
 // Stores program index's values through the plain store (no range test).
 void loadProgramValues(PluginModel& inst, int index);
 

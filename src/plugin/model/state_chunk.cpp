@@ -6,18 +6,57 @@
 #include "common/unit_range.h"
 #include "plugin/model/number_text.h"
 #include "plugin/model/parameters.h"
+#include "plugin/model/presets.h"
 
 namespace korven {
+namespace {
+
+// The choice or switch position a value selects; -1 for a continuous parameter.
+int positionOf(int index, float value) {
+    switch (index) {
+        case kSpeed:
+        case kMode:
+        case kPunch:
+        case kListen: return choice3(value);
+        case kFocus:
+        case kChar: return choice4(value);
+        case kAutoLink:
+        case kSoftClip:
+        case kBypass: return switchOn(value) ? 1 : 0;
+        default: return -1;
+    }
+}
+
+// Six decimals, except where that text would reload as another choice or switch position:
+// then the neighbouring six-decimal text on the value's own side of the boundary, so a
+// project reopens in the mode it was saved in.
+std::string valueText(int index, float value) {
+    std::string text = formatFixed(value, 6);
+    const int position = positionOf(index, value);
+    if (position < 0) return text;
+    double written = 0.0;
+    parseDoublePrefix(text.data(), text.size(), written);
+    const float back = clampUnit(written);  // as the reader below takes it back
+    if (positionOf(index, back) == position) return text;
+    return formatFixed(back < value ? written + 1e-6 : written - 1e-6, 6);
+}
+
+}  // namespace
 
 std::string buildStateChunk(const PluginModel& inst) {
     std::string text = kStatePrefix;
-    text += std::to_string(inst.currentProgram);
+    text += std::to_string(inst.currentProgram.load(std::memory_order_relaxed));
     text += ':';
     for (int i = 0; i < kNumParams; ++i) {
-        text += formatFixed(inst.param(i), 6);
+        text += valueText(i, inst.param(i));
         text += ',';
     }
     return text;
+}
+
+bool hasStateFamilyPrefix(const void* data, size_t size) {
+    return data != nullptr && size >= kStateFamilyPrefixLength &&
+           std::memcmp(data, kStatePrefix, kStateFamilyPrefixLength) == 0;
 }
 
 bool loadStateChunk(PluginModel& inst, const void* data, size_t size) {
@@ -93,8 +132,9 @@ std::string escapeJsonString(const std::string& text) {
 }
 
 std::string buildStateJson(const PluginModel& inst) {
-    const bool inBank = inst.currentProgram >= 0 && inst.currentProgram < inst.programCount();
-    const std::string preset = inBank ? inst.presets[static_cast<size_t>(inst.currentProgram)].name : "Init";
+    const int program = inst.currentProgram;
+    const bool inBank = program >= 0 && program < inst.programCount();
+    const std::string preset = inBank ? programName(inst, program) : "Init";
     std::string json = "{\"plugin\":\"";
     json += kProductName;
     json += "\",\"version\":\"";
