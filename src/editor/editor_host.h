@@ -1,8 +1,9 @@
-// What the portable editor code asks of its window. The Win32 window implements it; tests
+// What the portable editor code asks of its window. The Win32 and X11 windows implement it; tests
 // give a fake. All calls happen on the editor's user-interface thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@ struct MenuItem {
 };
 
 enum class MessageBoxKind { Info, Warning, Error, YesNoCancel };
+
+// A message box's answers, with the values Windows gives them (IDOK, IDCANCEL, IDYES, IDNO).
+enum MessageBoxAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+class EditorHost;
+
+// The answer of a pop-up menu (the chosen id, 0 for none) or of a message box, given on
+// the editor's thread with the host of the window that showed it.
+using MenuAnswer = std::function<void(EditorHost& host, int chosen)>;
+using MessageBoxDone = std::function<void(EditorHost& host, int answer)>;
 
 class EditorHost {
 public:
@@ -37,6 +48,18 @@ public:
 
     // A modal message box owned by the editor; returns the platform's answer (IDYES...).
     virtual int messageBox(const std::string& text, const std::string& caption, MessageBoxKind kind) = 0;
+
+    // The same two where the window system has no modal loop that also runs the host's
+    // events (X11): the menu or box stays open after the call returns and answers from
+    // a later event, or never when the editor closes first. A modal window answers
+    // before the call returns, which is what these do by default.
+    virtual void showPopupMenu(const std::vector<MenuItem>& items, int clientX, int clientY, MenuAnswer answer) {
+        answer(*this, popupMenu(items, clientX, clientY));
+    }
+    virtual void showMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind,
+                                MessageBoxDone done) {
+        done(*this, messageBox(text, caption, kind));
+    }
 
     // Puts text on the clipboard, widened byte by byte; false when the clipboard refused.
     virtual bool setClipboardText(const std::string& text) = 0;

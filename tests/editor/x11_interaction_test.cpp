@@ -217,6 +217,68 @@ TEST_F(X11InteractionTest, TypesThroughTheWindowAndTheHost) {
     EXPECT_EQ(hostKey(0, vst::VKEY_RETURN), 0) << "Enter with nothing typed goes to the host";
 }
 
+// The menu does not block: the idle call that opened it has returned while it stands,
+// so the host's own window goes on working; keys pick from it as on Windows.
+TEST_F(X11InteractionTest, PicksAProgramFromTheMenuWithoutBlockingTheHost) {
+    effect->setParameter(effect, 11, 1.0f);  // Bypass on
+    click(460, 25);                          // the program name
+    const Window menu = host.topLevel("KorvenTransientShaperV30EditorMenu");
+    ASSERT_NE(menu, 0u) << "the menu stands after the idle call returned";
+    int w = 0, h = 0;
+    ASSERT_TRUE(host.geometry(menu, w, h));
+    EXPECT_EQ(h, 30 * 22 + 8) << "one row per program";
+    host.readScreen(0, 0, 1140, std::min(1000, 40 + h + 8)).save("linux_editor_menu.png");
+    EXPECT_EQ(dispatch(effect, vst::effGetProgram), 0);
+
+    for (int i = 0; i < 9; ++i) host.tap(XK_Down);  // from no selection to item 8
+    type({XK_Return});
+    EXPECT_EQ(host.topLevel("KorvenTransientShaperV30EditorMenu"), 0u);
+    EXPECT_EQ(dispatch(effect, vst::effGetProgram), 8);
+    char name[32] = {};
+    dispatch(effect, vst::effGetProgramName, 0, 0, name);
+    EXPECT_STREQ(name, "Brutal Drum Smack");
+    EXPECT_EQ(param(11), 0.0f);
+    EXPECT_EQ(param(6), 1.0f);  // Punch "Brut4x"
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 17u);
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(told[i].index, i);
+    EXPECT_EQ(folder.vaultText().rfind("KORVENTSI_V1:8:", 0), 0u) << folder.vaultText();
+}
+
+TEST_F(X11InteractionTest, TheMenuAnswersNothingForEscapeOrAClickElsewhereAndAClickedRow) {
+    enum class Close { Escape, ClickElsewhere, ClickThirdRow };
+    struct Case {
+        const char* what;
+        Close how;
+        int program;  // afterwards
+    };
+    const Case cases[] = {
+        {"Escape", Close::Escape, 0},
+        {"a click right of the menu", Close::ClickElsewhere, 0},
+        {"the third row clicked", Close::ClickThirdRow, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pause();
+        click(460, 25);
+        const Window menu = host.topLevel("KorvenTransientShaperV30EditorMenu");
+        ASSERT_NE(menu, 0u);
+        switch (c.how) {
+            case Close::Escape: type({XK_Escape}); break;
+            case Close::ClickElsewhere: click(1000, 300); break;
+            case Close::ClickThirdRow:
+                host.click(menu, 60, 4 + 2 * 22 + 10);
+                idle();
+                break;
+        }
+        EXPECT_EQ(host.topLevel("KorvenTransientShaperV30EditorMenu"), 0u);
+        EXPECT_EQ(dispatch(effect, vst::effGetProgram), c.program);
+    }
+    // The editor takes clicks again once the menu is gone.
+    click(246, 132);  // speed "SLOW"
+    EXPECT_EQ(param(1), 1.0f);
+}
+
 TEST_F(X11InteractionTest, CompactModeScalesThePointer) {
     click(1098, 25);  // the amber dot
     int w = 0, h = 0;

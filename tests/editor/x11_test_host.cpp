@@ -26,10 +26,10 @@ namespace {
 
 constexpr int kCorner = 7;  // pixels of each corner the rounded shape may leave to the parent
 
-bool hasEditorClass(Display* display, Window window) {
+bool hasClass(Display* display, Window window, const char* className) {
     XClassHint hint{};
     if (!XGetClassHint(display, window, &hint)) return false;
-    const bool ours = hint.res_class != nullptr && std::strcmp(hint.res_class, "KorvenTransientShaperV30Editor") == 0;
+    const bool ours = hint.res_class != nullptr && std::strcmp(hint.res_class, className) == 0;
     if (hint.res_name) XFree(hint.res_name);
     if (hint.res_class) XFree(hint.res_class);
     return ours;
@@ -120,7 +120,16 @@ int X11TestHost::childCount() const { return static_cast<int>(childrenOf(display
 
 Window X11TestHost::editor() const {
     for (Window w : childrenOf(display_, parent_))
-        if (hasEditorClass(display_, w)) return w;
+        if (hasClass(display_, w, "KorvenTransientShaperV30Editor")) return w;
+    return 0;
+}
+
+Window X11TestHost::topLevel(const char* className) const {
+    for (Window w : childrenOf(display_, DefaultRootWindow(display_))) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable && hasClass(display_, w, className))
+            return w;
+    }
     return 0;
 }
 
@@ -169,9 +178,20 @@ Picture X11TestHost::capture(vst::AEffect* effect, Window window) {
 }
 
 Picture X11TestHost::read(Window window) {
+    int width = 0, height = 0;
+    if (!geometry(window, width, height)) return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return readScreen(x, y, width, height);
+}
+
+Picture X11TestHost::readScreen(int x, int y, int width, int height) {
+    XSync(display_, False);
     Picture pic;
-    if (!geometry(window, pic.width, pic.height)) return pic;
-    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(pic.width),
+    pic.width = width;
+    pic.height = height;
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(pic.width),
                               static_cast<unsigned>(pic.height), AllPlanes, ZPixmap);
     if (image == nullptr) return pic;
     pic.pixels.resize(static_cast<size_t>(pic.width) * pic.height);

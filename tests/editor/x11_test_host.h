@@ -48,6 +48,8 @@ public:
     int childCount() const;
     Window editor() const;
     bool geometry(Window window, int& width, int& height) const;
+    // A mapped top-level window of the given class (the editor's menu and boxes), or 0.
+    Window topLevel(const char* className) const;
 
     // Real input through the server (XTEST), at client pixels of window.
     void moveTo(Window window, int x, int y);
@@ -58,8 +60,9 @@ public:
 
     // Makes window paint itself afresh (an exposure) and reads it back.
     Picture capture(vst::AEffect* effect, Window window);
-    // What window shows now, without asking it to paint.
+    // What window shows now, without asking it to paint; a part of the screen.
     Picture read(Window window);
+    Picture readScreen(int x, int y, int width, int height);
 
     // Button presses the parent itself received (wheel notches passed on by the editor).
     std::vector<unsigned int> parentPresses();

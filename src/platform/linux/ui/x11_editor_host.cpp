@@ -1,5 +1,6 @@
 #include "platform/linux/ui/x11_editor_host.h"
 
+#include "editor/popup_picture.h"
 #include "platform/clock.h"
 #include "platform/linux/ui/x11_editor_window.h"
 
@@ -64,11 +65,26 @@ void X11EditorHost::setFocus() {
 
 bool X11EditorHost::shiftDown() const { return (window_.eventState() & ShiftMask) != 0; }
 
+// X11 has no modal loop that also runs the host's events: a menu or box that waited for
+// its answer here would freeze the host's window. The waiting forms answer at once with
+// nothing chosen and the box dismissed; the editor uses the forms below.
 int X11EditorHost::popupMenu(const std::vector<editor::MenuItem>&, int, int) { return 0; }
 
-int X11EditorHost::messageBox(const std::string&, const std::string&, editor::MessageBoxKind) { return 0; }
+int X11EditorHost::messageBox(const std::string&, const std::string&, editor::MessageBoxKind kind) {
+    return editor::messageBoxDismissAnswer(kind);
+}
 
-bool X11EditorHost::setClipboardText(const std::string&) { return false; }
+void X11EditorHost::showPopupMenu(const std::vector<editor::MenuItem>& items, int clientX, int clientY,
+                                  editor::MenuAnswer answer) {
+    window_.openMenu(items, clientX, clientY, std::move(answer));
+}
+
+void X11EditorHost::showMessageBox(const std::string& text, const std::string& caption, editor::MessageBoxKind kind,
+                                   editor::MessageBoxDone done) {
+    window_.openMessageBox(text, caption, kind, std::move(done));
+}
+
+bool X11EditorHost::setClipboardText(const std::string& text) { return window_.setClipboardText(text); }
 
 void X11EditorHost::resizeWindow(int width, int height) { window_.resize(width, height); }
 

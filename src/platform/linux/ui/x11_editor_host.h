@@ -20,6 +20,10 @@ public:
     bool shiftDown() const override;
     int popupMenu(const std::vector<editor::MenuItem>& items, int clientX, int clientY) override;
     int messageBox(const std::string& text, const std::string& caption, editor::MessageBoxKind kind) override;
+    void showPopupMenu(const std::vector<editor::MenuItem>& items, int clientX, int clientY,
+                       editor::MenuAnswer answer) override;
+    void showMessageBox(const std::string& text, const std::string& caption, editor::MessageBoxKind kind,
+                        editor::MessageBoxDone done) override;
     bool setClipboardText(const std::string& text) override;
     void resizeWindow(int width, int height) override;
     void hidePluginWindow() override;

@@ -5,8 +5,11 @@
 #include "common/identity.h"
 #include "editor/editor_view.h"
 #include "platform/clock.h"
+#include "platform/linux/ui/x11_clipboard.h"
 #include "platform/linux/ui/x11_editor_host.h"
 #include "platform/linux/ui/x11_error_trap.h"
+#include "platform/linux/ui/x11_message_box.h"
+#include "platform/linux/ui/x11_popup_menu.h"
 #include "platform/linux/ui/x11_paint_surfaces.h"
 #include "platform/linux/ui/x11_window_shape.h"
 #include "shield/fault_injection.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMask | ButtonPressMask |
                             ButtonReleaseMask | KeyPressMask;
 constexpr int kWheelNotch = 120;  // WHEEL_DELTA: one notch, as Windows reports it
+// How long closing waits for a clipboard manager to take the text over.
+constexpr int kClipboardHandOverMs = 1000;
 
 // The handlers run under the host shield's window guard, as the Windows window
 // procedure does: a fault is logged and that one event is dropped.
@@ -74,6 +79,7 @@ bool X11EditorWindow::create(int width, int height) {
     applyRoundedShape(display_, window_, width, height);
     XMapWindow(display_, window_);
     surface_ = cairo_xlib_surface_create(display_, window_, parentAttributes.visual, width, height);
+    clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
     width_ = width;
     height_ = height;
     nextTick_ = tickCountMs() + kTickMs;
@@ -86,6 +92,10 @@ X11EditorWindow::~X11EditorWindow() {
     unregisterRepaintMark(*this);
     {
         X11ErrorTrap trap(display_);
+        // Gone with the editor, unanswered: their answers would reach a closed editor.
+        menu_.reset();
+        box_.reset();
+        if (clipboard_ && clipboard_->owns() && !gone_) clipboard_->handOver(kClipboardHandOverMs);
         if (surface_ != nullptr) {
             cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(surface_));
             cairo_surface_finish(surface_);
@@ -123,7 +133,76 @@ void X11EditorWindow::resize(int width, int height) {
     wanted.store(true);
 }
 
+void X11EditorWindow::openMenu(std::vector<editor::MenuItem> items, int clientX, int clientY,
+                               editor::MenuAnswer answer) {
+    closeMenu(true);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), clientX, clientY, &rootX, &rootY, &child);
+    menu_ = std::make_unique<X11PopupMenu>(display_, std::move(items), rootX, rootY, std::move(answer));
+    if (menu_->window() == 0) closeMenu(true);
+}
+
+void X11EditorWindow::openMessageBox(const std::string& text, const std::string& caption,
+                                     editor::MessageBoxKind kind, editor::MessageBoxDone done) {
+    closeMessageBox(true);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    box_ = std::make_unique<X11MessageBox>(display_, text, caption, kind, rootX, rootY, width_, height_, parent_,
+                                           std::move(done));
+    if (box_->window() == 0) closeMessageBox(true);
+}
+
+// answer: call the menu's answer (with what was chosen, nothing unless it was).
+void X11EditorWindow::closeMenu(bool answer) {
+    if (!menu_) return;
+    const int chosen = menu_->chosen();
+    editor::MenuAnswer reply = menu_->takeAnswer();
+    menu_.reset();  // grabs let go before the answer runs
+    if (!answer || !reply) return;
+    X11EditorHost host(*this);
+    guardedHandler([&] { reply(host, chosen); });
+}
+
+void X11EditorWindow::closeMessageBox(bool answer) {
+    if (!box_) return;
+    const int given = box_->answer();
+    editor::MessageBoxDone reply = box_->takeDone();
+    box_.reset();
+    if (!answer || !reply) return;
+    X11EditorHost host(*this);
+    guardedHandler([&] { reply(host, given); });
+}
+
+bool X11EditorWindow::handlePopups(XEvent& event) {
+    const Window target = event.xany.window;
+    if (menu_ && target == menu_->window()) {
+        if (menu_->handle(event)) closeMenu(true);
+        return true;
+    }
+    if (box_ && target == box_->window()) {
+        if (box_->handle(event)) closeMessageBox(true);
+        return true;
+    }
+    // While a box stands, the editor takes no input of its own, as a Windows owner window
+    // that its message box disabled.
+    if (box_) {
+        const int type = event.type;
+        return type == MotionNotify || type == ButtonPress || type == ButtonRelease || type == KeyPress;
+    }
+    return false;
+}
+
+bool X11EditorWindow::setClipboardText(const std::string& text) {
+    return clipboard_ && clipboard_->own(text, lastEventTime_ != 0 ? lastEventTime_ : CurrentTime);
+}
+
 void X11EditorWindow::handle(XEvent& event) {
+    if (event.type == ButtonPress || event.type == ButtonRelease) lastEventTime_ = event.xbutton.time;
+    if (event.type == KeyPress) lastEventTime_ = event.xkey.time;
+    if (clipboard_ && clipboard_->handle(event)) return;
+    if (handlePopups(event)) return;
     X11EditorHost host(*this);
     editor::EditorView view(plugin_);
     switch (event.type) {

@@ -8,6 +8,11 @@
 #include <cairo/cairo.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_host.h"
 
 #include "editor/layout.h"
 #include "platform/linux/repaint_marks.h"
@@ -21,6 +26,10 @@ class EditorPort;
 }
 
 namespace korven::platform {
+
+class X11Clipboard;
+class X11MessageBox;
+class X11PopupMenu;
 
 class X11EditorWindow : public RepaintMark {
 public:
@@ -46,11 +55,21 @@ public:
     Window parent() const { return parent_; }
     unsigned int eventState() const { return eventState_; }
     void resize(int width, int height);
+    // The pop-up menu at client (x, y) and the message box: both answer from a later
+    // event. A new one replaces one still open, which is answered with nothing.
+    void openMenu(std::vector<editor::MenuItem> items, int clientX, int clientY, editor::MenuAnswer answer);
+    void openMessageBox(const std::string& text, const std::string& caption, editor::MessageBoxKind kind,
+                        editor::MessageBoxDone done);
+    // Owns the clipboard with text from the user's last gesture on; false when refused.
+    bool setClipboardText(const std::string& text);
 
 private:
     X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent);
     bool create(int width, int height);
     void handle(_XEvent& event);
+    bool handlePopups(_XEvent& event);  // true: the event was a pop-up's
+    void closeMenu(bool answer);
+    void closeMessageBox(bool answer);
     void handleButton(const _XEvent& event);
     void handleKey(_XEvent& event);
     void tickIfDue();
@@ -67,6 +86,10 @@ private:
     uint64_t nextTick_ = 0;
     unsigned int eventState_ = 0;  // modifiers and buttons of the event being handled
     DoubleClickDetector doubleClick_;
+    std::unique_ptr<X11PopupMenu> menu_;
+    std::unique_ptr<X11MessageBox> box_;
+    std::unique_ptr<X11Clipboard> clipboard_;
+    unsigned long lastEventTime_ = 0;  // server time of the last pointer or key event
     bool gone_ = false;
 };
 
