@@ -108,8 +108,9 @@ TEST_F(X11DialogsTest, TheClipboardAnswersTargetsUtf8AndLatin1WhileTheEditorLive
 // A clipboard manager (the test host's client, on a thread of its own) is asked to save
 // the text when the editor closes, reads it from the editor and confirms.
 TEST_F(X11DialogsTest, ClosingHandsTheTextToAClipboardManager) {
-    platform::X11EditorHost editorHost(window());
-    ASSERT_TRUE(editorHost.setClipboardText("report summary"));
+    // The way the services below the editor reach it: through the window's handle.
+    ASSERT_TRUE(platform::copyTextToEditorClipboard(inst->editor.editorWindow, "report summary"));
+    EXPECT_FALSE(platform::copyTextToEditorClipboard(nullptr, "no window"));
 
     Display* manager = XOpenDisplay(nullptr);
     ASSERT_NE(manager, nullptr);

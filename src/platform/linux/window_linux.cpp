@@ -43,4 +43,15 @@ bool invalidateWindow(NativeWindow window) {
     return false;
 }
 
+bool copyTextToEditorClipboard(NativeWindow handle, const std::string& text) {
+    RepaintMark* target = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(marksLock());
+        for (RepaintMark* mark : marks())
+            if (handleOf(*mark) == handle) target = mark;
+    }
+    // Only the window's own thread gets here, and only it destroys the window.
+    return target != nullptr && target->copyText(text);
+}
+
 }  // namespace korven::platform
