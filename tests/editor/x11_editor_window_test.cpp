@@ -250,6 +250,29 @@ TEST_F(X11EditorWindowTest, AHostThatClosesTheInstanceWithTheEditorOpen) {
     EXPECT_EQ(host.childCount(), 0);
 }
 
+// Some hosts close the editor from another thread than the one that idles it: the
+// close lands at any point of an idle call and leaves the editor closed and clean.
+TEST_F(X11EditorWindowTest, ClosedFromAnotherThreadWhileThisOneIdles) {
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(open(), 1);
+        instance().editor.dragKnob = 0;  // painting every tick meanwhile
+        std::atomic<bool> closed{false};
+        std::thread closer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 + 3 * round));
+            dispatch(effect, vst::effEditClose);
+            closed = true;
+        });
+        while (!closed.load()) dispatch(effect, vst::effEditIdle);
+        closer.join();
+        instance().editor.dragKnob = -1;
+        host.idle(effect);
+        EXPECT_EQ(instance().editor.editorWindow, nullptr);
+        EXPECT_EQ(host.childCount(), 0);
+    }
+    ASSERT_EQ(open(), 1);
+    expectLayout(capture());
+}
+
 TEST_F(X11EditorWindowTest, RedDotHidesTheHostsWindow) {
     ASSERT_EQ(open(), 1);
     host.idle(effect);

@@ -3,6 +3,8 @@
 #include "platform/linux/ui/editor_window_linux.h"
 
 #include <cstdint>
+#include <chrono>
+#include <mutex>
 
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
@@ -16,9 +18,15 @@ X11EditorWindow* windowOf(editor::EditorPort& plugin) {
     return static_cast<X11EditorWindow*>(static_cast<RepaintMark*>(plugin.editorState().editorWindow));
 }
 
+// A host may close an editor from another thread than the one that idles it: the
+// windows' calls take turns, so a window is never destroyed under an idle call and its
+// connection is never used by two threads at once. A fault the shield catches jumps
+// past any unlock, so nothing here waits for ever: an idle call that finds the windows
+// busy is skipped, opening and closing wait two seconds at most.
 class LinuxEditorWindows : public editor::EditorWindows {
 public:
     bool create(editor::EditorPort& plugin, NativeWindow parent) override {
+        Turn turn(lock_, kWait);
         editor::EditorState& ed = plugin.editorState();
         if (ed.editorWindow != nullptr) return false;
         // The host passes its X11 window id in the pointer.
@@ -30,18 +38,38 @@ public:
         return true;
     }
     void destroy(editor::EditorPort& plugin) override {
+        Turn turn(lock_, kWait);
+        destroyLocked(plugin);
+    }
+    // Cairo needs no start-up or shutdown; the surfaces are gone with the window.
+    void shutdownGraphics(editor::EditorPort& plugin) override { editor::releaseEditorSurfaces(plugin.editorState()); }
+    void idle(editor::EditorPort& plugin) override {
+        Turn turn(lock_, std::chrono::milliseconds(0));
+        if (!turn.taken) return;
+        X11EditorWindow* window = windowOf(plugin);
+        if (window != nullptr && !window->idle()) destroyLocked(plugin);  // the parent took it down
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kWait{2000};
+    struct Turn {
+        Turn(std::timed_mutex& lock, std::chrono::milliseconds wait) : lock_(lock), taken(lock.try_lock_for(wait)) {}
+        ~Turn() {
+            if (taken) lock_.unlock();
+        }
+        std::timed_mutex& lock_;
+        bool taken;
+    };
+
+    void destroyLocked(editor::EditorPort& plugin) {
         X11EditorWindow* window = windowOf(plugin);
         if (window == nullptr) return;
         editor::EditorView(plugin).windowDestroyed(handleOf(*window));
         delete window;
         plugin.editorState().editorWindow = nullptr;
     }
-    // Cairo needs no start-up or shutdown; the surfaces are gone with the window.
-    void shutdownGraphics(editor::EditorPort& plugin) override { editor::releaseEditorSurfaces(plugin.editorState()); }
-    void idle(editor::EditorPort& plugin) override {
-        X11EditorWindow* window = windowOf(plugin);
-        if (window != nullptr && !window->idle()) destroy(plugin);  // the parent took it down
-    }
+
+    std::timed_mutex lock_;
 };
 
 }  // namespace
