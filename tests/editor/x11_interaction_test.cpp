@@ -209,6 +209,14 @@ TEST_F(X11InteractionTest, TypesThroughTheWindowAndTheHost) {
         EXPECT_EQ(instance().editor.valueEntry.text, "");
     }
 
+    // The keypad with Num Lock on: its digits and point; off, they are no entry keys.
+    host.tap(XK_Num_Lock);
+    type({XK_KP_1, XK_KP_Decimal, XK_KP_5, XK_KP_Enter});
+    EXPECT_FLOAT_EQ(param(4), 19.5f / 36.0f);  // +1.5 dB
+    host.tap(XK_Num_Lock);
+    type({XK_KP_7});
+    EXPECT_EQ(instance().editor.valueEntry.text, "") << "KP_7 without Num Lock is Home";
+
     // The host's keys reach the same entry.
     EXPECT_EQ(hostKey('-', 0), 1);
     EXPECT_EQ(hostKey('3', 0), 1);
