@@ -17,7 +17,8 @@ struct MenuItem {
     bool checked = false;
 };
 
-enum class MessageBoxKind { Info, Warning, Error, YesNoCancel };
+// YesNo is the confirmation a report asks for: it has no Cancel, and Escape does nothing.
+enum class MessageBoxKind { Info, Warning, Error, YesNoCancel, YesNo };
 
 // A message box's answers, with the values Windows gives them (IDOK, IDCANCEL, IDYES, IDNO).
 enum MessageBoxAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };

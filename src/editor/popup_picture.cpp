@@ -81,6 +81,8 @@ MessageBoxPicture layoutMessageBox(const std::string& text, MessageBoxKind kind)
     std::vector<Spec> specs;
     if (kind == MessageBoxKind::YesNoCancel) {
         specs = {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}, {kAnswerCancel, "Cancel"}};
+    } else if (kind == MessageBoxKind::YesNo) {
+        specs = {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}};
     } else {
         specs = {{kAnswerOk, "OK"}};
     }
@@ -101,14 +103,16 @@ int messageBoxAnswerAt(const MessageBoxPicture& box, int x, int y) {
 }
 
 int messageBoxDismissAnswer(MessageBoxKind kind) {
-    return kind == MessageBoxKind::YesNoCancel ? kAnswerCancel : kAnswerOk;
+    if (kind == MessageBoxKind::YesNoCancel) return kAnswerCancel;
+    return kind == MessageBoxKind::YesNo ? kAnswerNo : kAnswerOk;
 }
 
 void drawMessageBox(Canvas& c, const MessageBoxPicture& box, MessageBoxKind kind, int litAnswer) {
     const float w = static_cast<float>(box.width), h = static_cast<float>(box.height);
     frame(c, w, h);
     Argb accent = palette::Cyan;
-    if (kind == MessageBoxKind::Warning || kind == MessageBoxKind::YesNoCancel) accent = palette::Amber;
+    if (kind == MessageBoxKind::Warning || kind == MessageBoxKind::YesNoCancel || kind == MessageBoxKind::YesNo)
+        accent = palette::Amber;
     if (kind == MessageBoxKind::Error) accent = 0xFFE06A5E;
     c.fillRect({1, 1, 4, h - 2}, Brush::solid(accent));
     const Font font = regularFont(12.5f);

@@ -37,7 +37,7 @@ struct MessageBoxPicture {
 MessageBoxPicture layoutMessageBox(const std::string& text, MessageBoxKind kind);
 // The button under (x, y)'s answer, 0 for none.
 int messageBoxAnswerAt(const MessageBoxPicture& box, int x, int y);
-// What Escape and closing the window answer: Cancel where there is one, else OK.
+// What closing the window answers: Cancel where there is one, No for Yes/No, else OK.
 int messageBoxDismissAnswer(MessageBoxKind kind);
 void drawMessageBox(Canvas& c, const MessageBoxPicture& box, MessageBoxKind kind, int litAnswer);
 void drawMessageBoxCaption(Canvas& c, const MessageBoxPicture& box, const std::string& caption);

@@ -180,6 +180,7 @@ TEST_F(X11DialogsTest, AMessageBoxAnswersLaterAndTheEditorWaitsMeanwhile) {
         {"Return takes the first button", editor::MessageBoxKind::YesNoCancel, XK_Return, 0, editor::kAnswerYes},
         {"Escape cancels", editor::MessageBoxKind::YesNoCancel, XK_Escape, 0, editor::kAnswerCancel},
         {"Escape on a notice is OK", editor::MessageBoxKind::Warning, XK_Escape, 0, editor::kAnswerOk},
+        {"Yes/No answered Yes by Return", editor::MessageBoxKind::YesNo, XK_Return, 0, editor::kAnswerYes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,6 +213,22 @@ TEST_F(X11DialogsTest, AMessageBoxAnswersLaterAndTheEditorWaitsMeanwhile) {
         EXPECT_EQ(answer, c.expected);
         EXPECT_EQ(host.topLevel("KorvenTransientShaperV30EditorBox"), 0u);
     }
+    // A Yes/No box takes no Escape: it stands until a button answers.
+    int answer = -1;
+    platform::X11EditorHost(window()).showMessageBox("Open the report folder?", "Korven Feedback",
+                                                     editor::MessageBoxKind::YesNo,
+                                                     [&](editor::EditorHost&, int given) { answer = given; });
+    idle();
+    host.tap(XK_Escape);
+    idle();
+    const Window box = host.topLevel("KorvenTransientShaperV30EditorBox");
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(answer, -1);
+    const auto picture = editor::layoutMessageBox("Open the report folder?", editor::MessageBoxKind::YesNo);
+    host.click(box, picture.buttons[1].rect.left + 10, picture.buttons[1].rect.top + 10);
+    idle();
+    EXPECT_EQ(answer, editor::kAnswerNo);
+
     // Input reaches the editor again.
     host.click(host.editor(), 246, 132);
     idle();

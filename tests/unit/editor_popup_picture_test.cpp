@@ -64,6 +64,11 @@ TEST(MessageBoxPicture, ButtonsAndAnswers) {
     ASSERT_EQ(note.buttons.size(), 1u);
     EXPECT_EQ(note.buttons[0].answer, kAnswerOk);
     EXPECT_EQ(messageBoxDismissAnswer(MessageBoxKind::Error), kAnswerOk);
+    const MessageBoxPicture confirm = layoutMessageBox("Open the folder?", MessageBoxKind::YesNo);
+    ASSERT_EQ(confirm.buttons.size(), 2u);
+    EXPECT_EQ(confirm.buttons[0].answer, kAnswerYes);
+    EXPECT_EQ(confirm.buttons[1].answer, kAnswerNo);
+    EXPECT_EQ(messageBoxDismissAnswer(MessageBoxKind::YesNo), kAnswerNo);
 }
 
 TEST(MessageBoxPicture, TextBreaksAtLineEndsAndSpacesToFit) {

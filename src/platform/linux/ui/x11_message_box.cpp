@@ -62,7 +62,8 @@ bool X11MessageBox::handle(XEvent& event) {
                 answer_ = picture_.buttons.front().answer;  // the first button is the default
                 return true;
             }
-            if (key == XK_Escape) {
+            // A Yes/No box, as on Windows, has no answer for Escape.
+            if (key == XK_Escape && kind_ != editor::MessageBoxKind::YesNo) {
                 answer_ = editor::messageBoxDismissAnswer(kind_);
                 return true;
             }

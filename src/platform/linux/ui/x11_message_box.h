@@ -2,7 +2,7 @@
 // not block: the host's events go on while it stands, the editor ignores its own pointer
 // and keys meanwhile (as an owner disabled by a Windows message box), and the box
 // answers from one of its events (a button, Return for the first, Escape or the window
-// manager's close for Cancel or OK).
+// manager's close for Cancel or OK; a Yes/No box takes no Escape, its close is No).
 #pragma once
 
 #include <memory>

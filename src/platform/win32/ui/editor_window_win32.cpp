@@ -167,6 +167,7 @@ public:
         if (kind == editor::MessageBoxKind::Warning) flags = MB_OK | MB_ICONWARNING;
         if (kind == editor::MessageBoxKind::Error) flags = MB_OK | MB_ICONERROR;
         if (kind == editor::MessageBoxKind::YesNoCancel) flags = MB_YESNOCANCEL | MB_ICONQUESTION;
+        if (kind == editor::MessageBoxKind::YesNo) flags = MB_YESNO | MB_ICONQUESTION;
         return MessageBoxA(window_, text.c_str(), caption.c_str(), flags);
     }
     bool setClipboardText(const std::string& text) override {
