@@ -198,6 +198,11 @@ bool X11EditorWindow::setClipboardText(const std::string& text) {
     return clipboard_ && clipboard_->own(text, lastEventTime_ != 0 ? lastEventTime_ : CurrentTime);
 }
 
+bool X11EditorWindow::copyText(const std::string& text) {
+    X11ErrorTrap trap(display_);  // perhaps called outside an idle call
+    return setClipboardText(text);
+}
+
 void X11EditorWindow::handle(XEvent& event) {
     if (event.type == ButtonPress || event.type == ButtonRelease) lastEventTime_ = event.xbutton.time;
     if (event.type == KeyPress) lastEventTime_ = event.xkey.time;

@@ -62,7 +62,7 @@ public:
                         editor::MessageBoxDone done);
     // Owns the clipboard with text from the user's last gesture on; false when refused.
     bool setClipboardText(const std::string& text);
-    bool copyText(const std::string& text) override { return setClipboardText(text); }
+    bool copyText(const std::string& text) override;  // the same, from the services below the editor
 
 private:
     X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent);
