@@ -138,6 +138,32 @@ TEST_F(X11EditorWindowTest, AmberDotMakesItCompactWithRoundedCornersAndItSurvive
     expectLayout(capture());
 }
 
+// The host resizes the editor's window itself: both layers follow the new size.
+TEST_F(X11EditorWindowTest, PaintsAtTheSizeTheHostGivesIt) {
+    ASSERT_EQ(open(), 1);
+    host.idle(effect);
+    effect->setParameter(effect, 0, 1.0f);
+    struct Case {
+        int width, height;
+        bool layout;  // big enough to check
+    };
+    for (const Case c : {Case{912, 560, true}, Case{1, 1, false}, Case{1140, 700, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        XResizeWindow(host.display(), host.editor(), static_cast<unsigned>(c.width), static_cast<unsigned>(c.height));
+        host.idle(effect);
+        const Picture pic = capture();
+        ASSERT_EQ(pic.width, c.width);
+        const auto& frame = instance().editor.frameBuffer;
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->width(), c.width);
+        EXPECT_EQ(frame->height(), c.height);
+        if (!c.layout) continue;
+        expectLayout(pic);
+        EXPECT_GT(pic.at(636, 204).r, 180);  // the Trans arc, scaled
+        EXPECT_EQ(framePixelsDiffering(effect, pic), 0);
+    }
+}
+
 TEST_F(X11EditorWindowTest, ShowsTheTrippedOverlay) {
     ASSERT_EQ(open(), 1);
     EXPECT_GE(capture().at(380, 384).b, capture().at(380, 384).r);
@@ -175,6 +201,8 @@ TEST_F(X11EditorWindowTest, TicksByElapsedTimeNotByIdleCalls) {
     EXPECT_GT(calls, 3 * (elapsed / 25 + 1)) << "the loop must idle far more often than every 25 ms";
     EXPECT_GE(ticks, 1);
     EXPECT_LE(ticks, elapsed / 25 + 1);
+    EXPECT_TRUE(instance().editor.ripples[0].active || instance().editor.ripples[1].active)
+        << "the hits taken started ripples";
     // Closed, nothing takes the hit any more.
     dispatch(effect, vst::effEditClose);
     hit.store(1.0f);
