@@ -273,6 +273,9 @@ void X11EditorWindow::handleButton(const XEvent& event) {
                 XEvent forwarded;
                 forwarded.xbutton = button;
                 forwarded.xbutton.window = parent_;
+                Window child = 0;
+                XTranslateCoordinates(display_, window_, parent_, x, y, &forwarded.xbutton.x, &forwarded.xbutton.y,
+                                      &child);
                 XSendEvent(display_, parent_, True, ButtonPressMask, &forwarded);
             }
             return;
