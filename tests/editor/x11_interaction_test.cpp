@@ -104,6 +104,20 @@ TEST_F(X11InteractionTest, DragsAKnobWithAndWithoutShiftAndSavesOnRelease) {
     }
 }
 
+// Pointer motion alone lights the knob under it, repainted at the next idle.
+TEST_F(X11InteractionTest, MotionLightsTheKnobUnderThePointer) {
+    moveTo(570, 640);
+    const korven::x11test::Picture before = host.read(editor);
+    moveTo(914, 466);  // OUT GAIN, knob 3
+    EXPECT_EQ(instance().editor.hoverKnob, 3);
+    const korven::x11test::Picture lit = host.read(editor);
+    EXPECT_EQ(korven::x11test::framePixelsDiffering(effect, lit), 0) << "the window shows the repainted frame";
+    EXPECT_NE(lit.pixels, before.pixels);
+    moveTo(570, 640);
+    EXPECT_EQ(instance().editor.hoverKnob, -1);
+    EXPECT_TRUE(hostCalls().empty()) << "hovering changes no parameter";
+}
+
 TEST_F(X11InteractionTest, SegmentsTogglesAndBypass) {
     struct Case {
         int x, y;
