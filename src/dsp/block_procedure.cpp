@@ -234,8 +234,8 @@ private:
     void gainsAt(const float* gains, int i, Vec4& left, Vec4& right) const {
         if constexpr (kDetectors == 2) {
             const Vec4 lo = load4(gains + 2 * i), hi = load4(gains + 2 * i + 4);
-            left = __builtin_shuffle(lo, hi, Mask4{0, 2, 4, 6});
-            right = __builtin_shuffle(lo, hi, Mask4{1, 3, 5, 7});
+            left = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+            right = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
         } else {
             left = right = load4(gains + i);
         }
