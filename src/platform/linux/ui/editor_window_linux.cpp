@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
@@ -52,12 +53,19 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds kWait{2000};
+    // Tried in steps rather than with a timed lock: the sanitizers see every step.
     struct Turn {
-        Turn(std::timed_mutex& lock, std::chrono::milliseconds wait) : lock_(lock), taken(lock.try_lock_for(wait)) {}
+        Turn(std::mutex& lock, std::chrono::milliseconds wait) : lock_(lock), taken(lock.try_lock()) {
+            const auto end = std::chrono::steady_clock::now() + wait;
+            while (!taken && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                taken = lock_.try_lock();
+            }
+        }
         ~Turn() {
             if (taken) lock_.unlock();
         }
-        std::timed_mutex& lock_;
+        std::mutex& lock_;
         bool taken;
     };
 
@@ -69,7 +77,7 @@ private:
         plugin.editorState().editorWindow = nullptr;
     }
 
-    std::timed_mutex lock_;
+    std::mutex lock_;
 };
 
 }  // namespace
