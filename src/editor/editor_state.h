@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "draw/display_list.h"
 #include "draw/surfaces.h"
 #include "editor/layout.h"
 #include "editor/value_entry.h"
@@ -55,6 +56,11 @@ struct EditorState {
 
     std::unique_ptr<Layer> staticLayer;  // redrawn only when the client size changes
     std::unique_ptr<Layer> frameBuffer;  // each frame is composed here
+    // The drawing calls of the frame the frame buffer holds, when it was composed from
+    // them; the next frame is redrawn only where its calls differ.
+    DisplayList shownFrame;
+    bool shownFrameValid = false;
+    DisplayList nextFrame;  // the frame being recorded (its buffers are reused)
 
     // Timer: display smoothing and whether the last tick repainted.
     bool wasAnimating = false;

@@ -1,9 +1,12 @@
 #include "editor/editor_view.h"
 
+#include <utility>
+
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/editor_timer.h"
 #include "editor/frame.h"
+#include "editor/frame_damage.h"
 #include "editor/interaction.h"
 
 namespace korven::editor {
@@ -18,19 +21,73 @@ void remake(std::unique_ptr<Layer>& layer, ViewSurfaces& surfaces, int cx, int c
     layer = surfaces.createLayer(cx, cy);
 }
 
+// Above this share of the client in changed pixels, one whole frame costs less than
+// many pieces.
+constexpr long long kWholeFrameShare = 3;  // of 5
+
+long long pixels(const std::vector<Rect>& rects) {
+    long long sum = 0;
+    for (const Rect& r : rects) sum += static_cast<long long>(r.width()) * r.height();
+    return sum;
+}
+
 }  // namespace
 
 void EditorView::paint(ViewSurfaces& surfaces, int cx, int cy, Rect invalid) {
     if (cx < 1 || cy < 1) return;
     EditorState& ed = plugin_.editorState();
-    if (!hasSize(ed.frameBuffer, cx, cy)) remake(ed.frameBuffer, surfaces, cx, cy);
+    bool fresh = false;
+    if (!hasSize(ed.frameBuffer, cx, cy)) {
+        remake(ed.frameBuffer, surfaces, cx, cy);
+        fresh = true;
+    }
     if (!hasSize(ed.staticLayer, cx, cy)) {
         remake(ed.staticLayer, surfaces, cx, cy);
         // The static layer changes only with the client size.
         drawStaticLayer(*surfaces.canvasOn(*ed.staticLayer));
+        fresh = true;
     }
-    surfaces.copyLayer(*ed.staticLayer, *ed.frameBuffer);
-    drawFrame(*surfaces.canvasOn(*ed.frameBuffer), plugin_);
+    if (!surfaces.copiesLayerAreas()) {
+        ed.shownFrameValid = false;
+        surfaces.copyLayer(*ed.staticLayer, *ed.frameBuffer);
+        drawFrame(*surfaces.canvasOn(*ed.frameBuffer), plugin_);
+        surfaces.present(*ed.frameBuffer, frameCopyRect(invalid, cx, cy));
+        return;
+    }
+
+    // Record the frame; a backend canvas is made only if a call needs one (a knob face
+    // rendered for the first time), on the static layer, which it does not draw on.
+    DisplayList& next = ed.nextFrame;
+    {
+        std::unique_ptr<Canvas> resources;
+        DisplayListRecorder recorder(next, [&]() -> Canvas& {
+            if (!resources) resources = surfaces.canvasOn(*ed.staticLayer);
+            return *resources;
+        });
+        drawFrame(recorder, plugin_);
+    }
+
+    // The frame buffer keeps the last frame: only where a call changed is the static
+    // layer copied back and the frame's calls drawn again, clipped to that place.
+    std::vector<Rect> damage;
+    const bool whole = fresh || !ed.shownFrameValid;
+    if (!whole) damage = frameDamage(ed.shownFrame, next, cx, cy);
+    if (whole || pixels(damage) * 5 > static_cast<long long>(cx) * cy * kWholeFrameShare) {
+        surfaces.copyLayer(*ed.staticLayer, *ed.frameBuffer);
+        next.replay(*surfaces.canvasOn(*ed.frameBuffer));
+    } else if (!damage.empty()) {
+        for (const Rect& r : damage) surfaces.copyLayerArea(*ed.staticLayer, *ed.frameBuffer, r);
+        std::unique_ptr<Canvas> canvas = surfaces.canvasOn(*ed.frameBuffer);
+        for (const Rect& r : damage) {
+            const RectF area = baseUnits(r, cx, cy);
+            canvas->save();
+            canvas->intersectClip(area);
+            next.replay(*canvas, area);
+            canvas->restore();
+        }
+    }
+    std::swap(ed.shownFrame, ed.nextFrame);
+    ed.shownFrameValid = true;
     surfaces.present(*ed.frameBuffer, frameCopyRect(invalid, cx, cy));
 }
 
@@ -52,6 +109,10 @@ void EditorView::windowDestroyed(platform::NativeWindow window) {
 }
 
 void releaseEditorSurfaces(EditorState& ed) {
+    // The shown frame's calls name the faces: both go together.
+    ed.shownFrame.ops.clear();
+    ed.nextFrame.ops.clear();
+    ed.shownFrameValid = false;
     ed.knobFaceCache.clear();
     ed.frameBuffer.reset();
     ed.staticLayer.reset();

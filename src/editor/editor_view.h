@@ -28,6 +28,11 @@ public:
     // Its drawing is complete when it is destroyed.
     virtual std::unique_ptr<Canvas> canvasOn(Layer& layer) = 0;
     virtual void copyLayer(const Layer& from, Layer& to) = 0;  // the whole layer
+    // Surfaces that can copy part of a layer let the view redraw only where a frame
+    // changed since the last one; on the others every frame is composed whole.
+    virtual bool copiesLayerAreas() const { return false; }
+    // Copies area (pixels) of one layer into the same place of another.
+    virtual void copyLayerArea(const Layer& from, Layer& to, Rect area) { (void)from, (void)to, (void)area; }
     virtual void present(const Layer& frame, Rect area) = 0;    // area of frame onto the window
 };
 

@@ -25,6 +25,7 @@ void drawStaticLayer(Canvas& c) {
     drawTextAt(c, u"PUNCH MULTIPLIER", caption, 854, 162, palette::TextLabel);
     drawTextAt(c, u"TRANSIENT HARMONICS", caption, 854, 222, palette::TextLabel);
     drawScopeBox(c);
+    drawMeterBoxes(c);
     drawTextAt(c, u"LEAKY PEAK TRACKER // 0.1ms DUAL-EXP", caption, 34, 634, palette::TextDim);
 }
 

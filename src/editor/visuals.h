@@ -8,6 +8,7 @@ namespace korven::editor {
 
 class EditorPort;
 
+void drawMeterBoxes(Canvas& c);  // static layer: both meter boxes, labels and tracks
 void drawSurgeGainMeters(Canvas& c, float smoothedSurge, float smoothedGainDb);
 void drawMonolith(Canvas& c, EditorPort& plugin);
 void drawScopeBox(Canvas& c);  // static layer: box, grid and zero line

@@ -1,7 +1,9 @@
 #include "platform/linux/ui/cairo_canvas.h"
 
 #include <cmath>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace korven::platform {
 namespace {
@@ -73,23 +75,14 @@ void buildPath(cairo_t* cr, const editor::Path& path) {
     }
 }
 
-}  // namespace
-
-CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scaleX, double scaleY) : cr_(cairo_create(surface)) {
-    cairo_scale(cr_, scaleX, scaleY);
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
-}
-
-CairoCanvas::~CairoCanvas() { cairo_destroy(cr_); }
-
-void CairoCanvas::setSource(const editor::Brush& b) {
+void setSourceOn(cairo_t* cr, const editor::Brush& b) {
     switch (b.kind) {
         case editor::BrushKind::Linear: {
             cairo_pattern_t* p = cairo_pattern_create_linear(b.p1.x, b.p1.y, b.p2.x, b.p2.y);
             rgba(p, 0, b.c1);
             rgba(p, 1, b.c2);
             cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-            cairo_set_source(cr_, p);
+            cairo_set_source(cr, p);
             cairo_pattern_destroy(p);
             return;
         }
@@ -103,7 +96,7 @@ void CairoCanvas::setSource(const editor::Brush& b) {
             cairo_matrix_scale(&m, b.ellipse.w / 2.0, b.ellipse.h / 2.0);
             cairo_matrix_invert(&m);
             cairo_pattern_set_matrix(p, &m);
-            cairo_set_source(cr_, p);
+            cairo_set_source(cr, p);
             cairo_pattern_destroy(p);
             return;
         }
@@ -111,9 +104,66 @@ void CairoCanvas::setSource(const editor::Brush& b) {
         case editor::BrushKind::None: break;
     }
     const editor::Argb c = b.c1;
-    cairo_set_source_rgba(cr_, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
                           ((c >> 24) & 0xFF) / 255.0);
 }
+
+
+// Path gradients are the costliest fills pixman makes (a radial gradient, a square root a
+// pixel), and the editor fills the same one frame after frame (the monolith's halo). The
+// filled pixels of the last few are kept, in device pixels, and composited again while
+// path, brush, transform and antialiasing are the same: the same pixels for less work.
+struct GradientFill {
+    std::vector<editor::PathElement> path;
+    editor::Brush brush;
+    cairo_matrix_t ctm;
+    cairo_antialias_t antialias;
+    int x, y, width, height;
+    cairo_surface_t* pixels;
+};
+
+struct GradientFills {
+    std::deque<GradientFill> kept;
+    ~GradientFills() {
+        for (GradientFill& f : kept) cairo_surface_destroy(f.pixels);
+    }
+};
+
+constexpr size_t kKeptGradientFills = 4;
+constexpr int kLargestKeptFill = 256 * 256;  // pixels; larger ones are filled each time
+
+bool sameFill(const GradientFill& f, const editor::Path& path, const editor::Brush& b, const cairo_matrix_t& m,
+              cairo_antialias_t antialias) {
+    if (f.antialias != antialias || f.path.size() != path.elements.size()) return false;
+    if (f.ctm.xx != m.xx || f.ctm.yx != m.yx || f.ctm.xy != m.xy || f.ctm.yy != m.yy || f.ctm.x0 != m.x0 ||
+        f.ctm.y0 != m.y0) {
+        return false;
+    }
+    const editor::Brush& k = f.brush;
+    if (k.kind != b.kind || k.c1 != b.c1 || k.c2 != b.c2 || k.ellipse.x != b.ellipse.x || k.ellipse.y != b.ellipse.y ||
+        k.ellipse.w != b.ellipse.w || k.ellipse.h != b.ellipse.h) {
+        return false;
+    }
+    for (size_t i = 0; i < f.path.size(); ++i) {
+        const editor::PathElement &a = f.path[i], &e = path.elements[i];
+        if (a.kind != e.kind || a.box.x != e.box.x || a.box.y != e.box.y || a.box.w != e.box.w || a.box.h != e.box.h ||
+            a.start != e.start || a.sweep != e.sweep) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scaleX, double scaleY) : cr_(cairo_create(surface)) {
+    cairo_scale(cr_, scaleX, scaleY);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
+}
+
+CairoCanvas::~CairoCanvas() { cairo_destroy(cr_); }
+
+void CairoCanvas::setSource(const editor::Brush& b) { setSourceOn(cr_, b); }
 
 void CairoCanvas::setPen(const editor::Pen& pen) {
     setSource(pen.brush);
@@ -122,8 +172,60 @@ void CairoCanvas::setPen(const editor::Pen& pen) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
 }
 
+bool CairoCanvas::fillKeptGradient(const editor::Path& path, const editor::Brush& brush) {
+    thread_local GradientFills fills;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    const cairo_antialias_t antialias = cairo_get_antialias(cr_);
+    const GradientFill* found = nullptr;
+    for (const GradientFill& f : fills.kept) {
+        if (sameFill(f, path, brush, m, antialias)) found = &f;
+    }
+    if (!found) {
+        // The fill's device pixels, whole pixels with one to spare around them.
+        buildPath(cr_, path);
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        double x1, y1, x2, y2;
+        cairo_fill_extents(cr_, &x1, &y1, &x2, &y2);
+        cairo_restore(cr_);
+        cairo_new_path(cr_);
+        const int x = static_cast<int>(std::floor(x1)) - 1, y = static_cast<int>(std::floor(y1)) - 1;
+        const int w = static_cast<int>(std::ceil(x2)) + 1 - x, h = static_cast<int>(std::ceil(y2)) + 1 - y;
+        if (w <= 0 || h <= 0 || static_cast<long>(w) * h > kLargestKeptFill) return false;
+        cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(pixels);
+            return false;
+        }
+        cairo_t* cr = cairo_create(pixels);
+        cairo_translate(cr, -x, -y);
+        cairo_transform(cr, &m);
+        cairo_set_antialias(cr, antialias);
+        buildPath(cr, path);
+        setSourceOn(cr, brush);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        if (fills.kept.size() == kKeptGradientFills) {
+            cairo_surface_destroy(fills.kept.front().pixels);
+            fills.kept.pop_front();
+        }
+        fills.kept.push_back({path.elements, brush, m, antialias, x, y, w, h, pixels});
+        found = &fills.kept.back();
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, found->x, found->y, found->width, found->height);
+    cairo_set_source_surface(cr_, found->pixels, found->x, found->y);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    return true;
+}
+
 void CairoCanvas::fillPath(const editor::Path& path, const editor::Brush& brush) {
     if (brush.kind == editor::BrushKind::None) return;
+    if (brush.kind == editor::BrushKind::PathGradient && fillKeptGradient(path, brush)) return;
     buildPath(cr_, path);
     setSource(brush);
     cairo_fill(cr_);

@@ -45,6 +45,7 @@ public:
 
 private:
     void setSource(const editor::Brush& brush);
+    bool fillKeptGradient(const editor::Path& path, const editor::Brush& brush);
     void setPen(const editor::Pen& pen);
     void selectFont(const editor::Font& font);
     cairo_t* cr_;

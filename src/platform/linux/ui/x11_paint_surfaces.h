@@ -1,19 +1,17 @@
-// Surfaces of one paint of the X11 editor: Cairo image layers, Cairo canvases on them,
-// and the frame copied onto the window through a Cairo surface of the window.
+// Surfaces of one paint of the X11 editor: the Cairo layers and canvases of the
+// off-screen surfaces (so frames are redrawn only where they changed), with the frame
+// copied onto the window through a Cairo surface of the window.
 #pragma once
 
 #include <cairo/cairo.h>
 
-#include "editor/editor_view.h"
+#include "platform/linux/ui/cairo_surfaces.h"
 
 namespace korven::platform {
 
-class X11PaintSurfaces : public editor::ViewSurfaces {
+class X11PaintSurfaces : public CairoViewSurfaces {
 public:
     explicit X11PaintSurfaces(cairo_surface_t* window) : window_(window) {}
-    std::unique_ptr<editor::Layer> createLayer(int width, int height) override;
-    std::unique_ptr<editor::Canvas> canvasOn(editor::Layer& layer) override;
-    void copyLayer(const editor::Layer& from, editor::Layer& to) override;
     void present(const editor::Layer& frame, editor::Rect area) override;
 
 private:

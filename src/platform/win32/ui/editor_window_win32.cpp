@@ -15,7 +15,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/editor_windows.h"
-#include "platform/win32/ui/gdiplus_canvas.h"
+#include "platform/win32/ui/gdi_surfaces.h"
 #include "shield/fault_injection.h"
 #include "shield/host_shield.h"
 
@@ -24,47 +24,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = KORVEN_EDITOR_CLASS_NAME;
 constexpr UINT_PTR kTimerId = 1;
-
-// A memory device context with a 32-bit top-down DIB section selected into it.
-class BackBuffer : public editor::Layer {
-public:
-    BackBuffer(HDC paintDC, int width, int height) : width_(width), height_(height) {
-        memoryDC = CreateCompatibleDC(paintDC);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap = CreateDIBSection(paintDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (memoryDC && bitmap) previousBitmap = SelectObject(memoryDC, bitmap);
-    }
-    ~BackBuffer() override {
-        if (memoryDC != nullptr && previousBitmap) SelectObject(memoryDC, previousBitmap);
-        // The bitmap may exist even when the context could not be made.
-        if (bitmap) DeleteObject(bitmap);
-        if (memoryDC != nullptr) DeleteDC(memoryDC);
-    }
-    int width() const override { return width_; }
-    int height() const override { return height_; }
-    bool readPixels(std::vector<uint32_t>& argb) const override {
-        argb.clear();
-        if (bits == nullptr) return false;
-        GdiFlush();
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        argb.assign(pixels, pixels + static_cast<size_t>(width_) * static_cast<size_t>(height_));
-        return true;
-    }
-
-    HDC memoryDC = nullptr;
-    void* bits = nullptr;  // top-down 0xAARRGGBB rows
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previousBitmap = nullptr;
-
-private:
-    int width_, height_;
-};
 
 HMODULE ownModule() {
     HMODULE module = nullptr;
@@ -100,31 +59,6 @@ void colourHostFrame(HWND parent) {
     }
     FreeLibrary(dwm);
 }
-
-const BackBuffer& backBuffer(const editor::Layer& layer) { return static_cast<const BackBuffer&>(layer); }
-
-// Surfaces of one paint: back buffers compatible with the paint context, GDI+ canvases
-// on them, and BitBlt between them and onto the window.
-class PaintSurfaces : public editor::ViewSurfaces {
-public:
-    explicit PaintSurfaces(HDC paintDC) : paintDC_(paintDC) {}
-    std::unique_ptr<editor::Layer> createLayer(int width, int height) override {
-        return std::make_unique<BackBuffer>(paintDC_, width, height);
-    }
-    std::unique_ptr<editor::Canvas> canvasOn(editor::Layer& layer) override {
-        return std::make_unique<GdiplusCanvas>(backBuffer(layer).memoryDC, layer.width(), layer.height());
-    }
-    void copyLayer(const editor::Layer& from, editor::Layer& to) override {
-        BitBlt(backBuffer(to).memoryDC, 0, 0, to.width(), to.height(), backBuffer(from).memoryDC, 0, 0, SRCCOPY);
-    }
-    void present(const editor::Layer& frame, editor::Rect area) override {
-        BitBlt(paintDC_, area.left, area.top, area.width(), area.height(), backBuffer(frame).memoryDC, area.left,
-               area.top, SRCCOPY);
-    }
-
-private:
-    HDC paintDC_;
-};
 
 void paintEditor(editor::EditorView& view, HWND window, HDC paintDC, RECT invalid) {
     RECT client{};
