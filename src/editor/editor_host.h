@@ -1,8 +1,9 @@
-// What the portable editor code asks of its window. The Win32 window implements it; tests
+// What the portable editor code asks of its window. The Win32 and X11 windows implement it; tests
 // give a fake. All calls happen on the editor's user-interface thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,20 @@ struct MenuItem {
     bool checked = false;
 };
 
-// Confirmation: Yes and No, the information icon, top-most; its text is UTF-8 and shown
-// as Unicode (the others widen byte by byte, as every text the editor shows).
+// Confirmation: Yes and No, the information icon, top-most; Escape does nothing. Its text is
+// UTF-8 and shown as Unicode (the others widen byte by byte, as every text the editor shows).
 enum class MessageBoxKind { Info, Warning, Error, YesNoCancel, Confirmation };
 
-// The platform's answers messageBox returns (Win32's IDYES and IDNO); 0 when no box
-// could be shown.
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
+// A message box's answers, with the values Windows gives them (IDOK, IDCANCEL, IDYES, IDNO);
+// 0 when no box could be shown.
+enum MessageBoxAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+class EditorHost;
+
+// The answer of a pop-up menu (the chosen id, 0 for none) or of a message box, given on
+// the editor's thread with the host of the window that showed it.
+using MenuAnswer = std::function<void(EditorHost& host, int chosen)>;
+using MessageBoxDone = std::function<void(EditorHost& host, int answer)>;
 
 class EditorHost {
 public:
@@ -44,6 +51,18 @@ public:
 
     // A modal message box owned by the editor; returns the platform's answer (IDYES...).
     virtual int messageBox(const std::string& text, const std::string& caption, MessageBoxKind kind) = 0;
+
+    // The same two where the window system has no modal loop that also runs the host's
+    // events (X11): the menu or box stays open after the call returns and answers from
+    // a later event, or never when the editor closes first. A modal window answers
+    // before the call returns, which is what these do by default.
+    virtual void showPopupMenu(const std::vector<MenuItem>& items, int clientX, int clientY, MenuAnswer answer) {
+        answer(*this, popupMenu(items, clientX, clientY));
+    }
+    virtual void showMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind,
+                                MessageBoxDone done) {
+        done(*this, messageBox(text, caption, kind));
+    }
 
     // Puts text on the clipboard as plain 8-bit text; false when the clipboard refused.
     virtual bool setClipboardText(const std::string& text) = 0;

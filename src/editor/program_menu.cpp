@@ -1,5 +1,6 @@
 #include "editor/program_menu.h"
 
+#include <memory>
 #include <vector>
 
 #include "editor/editor_host.h"
@@ -20,7 +21,16 @@ bool showPresetMenu(EditorPort& plugin, EditorHost& host) {
     // Client coordinates as laid out, without uiScale: in compact mode the menu opens a
     // little below and right of the drawn field, as it always has.
     const Rect& field = plugin.editorState().layout.presetName;
-    const int chosen = host.popupMenu(items, field.left, field.bottom + 2);
+    auto loaded = std::make_shared<bool>(false);
+    host.showPopupMenu(items, field.left, field.bottom + 2, [&plugin, loaded](EditorHost& answerHost, int chosen) {
+        *loaded = loadChosenProgram(plugin, answerHost, chosen);
+    });
+    return *loaded;
+}
+
+bool loadChosenProgram(EditorPort& plugin, EditorHost& host, int chosen) {
+    // The bank may have changed while a menu that does not block stood open.
+    const int count = plugin.model().programCount();
     if (chosen < kProgramMenuFirstId || chosen >= kProgramMenuFirstId + count) return false;
 
     plugin.selectProgram(chosen - kProgramMenuFirstId);

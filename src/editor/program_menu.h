@@ -10,7 +10,11 @@ constexpr int kProgramMenuFirstId = 2000;
 
 // Pops up every program (the current one checked) at the name field's lower left; a
 // choice loads the program, reports all parameters to the host, saves the session and
-// repaints. Returns true when a program was chosen.
+// repaints. Returns true when a program was chosen by the time it returns (always the
+// case with a modal menu; a menu that does not block answers later).
 bool showPresetMenu(EditorPort& plugin, EditorHost& host);
+
+// The menu's answer: loads the chosen program as above; false for none or a foreign id.
+bool loadChosenProgram(EditorPort& plugin, EditorHost& host, int chosen);
 
 }  // namespace korven::editor

@@ -1,8 +1,57 @@
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/linux/repaint_marks.h"
 #include "platform/native_window.h"
 
 namespace korven::platform {
+namespace {
 
-// The Linux build has no editor window yet; nothing is ever invalidated.
-bool invalidateWindow(NativeWindow) { return false; }
+// Never destroyed: a host may close an instance while the library's statics go.
+std::mutex& marksLock() {
+    static std::mutex& lock = *new std::mutex;
+    return lock;
+}
+std::vector<RepaintMark*>& marks() {
+    static std::vector<RepaintMark*>& live = *new std::vector<RepaintMark*>;
+    return live;
+}
+
+}  // namespace
+
+void registerRepaintMark(RepaintMark& mark) {
+    std::lock_guard<std::mutex> guard(marksLock());
+    marks().push_back(&mark);
+}
+
+void unregisterRepaintMark(RepaintMark& mark) {
+    std::lock_guard<std::mutex> guard(marksLock());
+    auto& live = marks();
+    live.erase(std::remove(live.begin(), live.end(), &mark), live.end());
+}
+
+// Any thread: marks the window; it paints at its next idle call.
+bool invalidateWindow(NativeWindow window) {
+    if (window == nullptr) return false;
+    std::lock_guard<std::mutex> guard(marksLock());
+    for (RepaintMark* mark : marks()) {
+        if (handleOf(*mark) != window) continue;
+        mark->wanted.store(true, std::memory_order_release);
+        return true;
+    }
+    return false;
+}
+
+bool copyTextToEditorClipboard(NativeWindow handle, const std::string& text) {
+    RepaintMark* target = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(marksLock());
+        for (RepaintMark* mark : marks())
+            if (handleOf(*mark) == handle) target = mark;
+    }
+    // Only the window's own thread gets here, and only it destroys the window.
+    return target != nullptr && target->copyText(text);
+}
 
 }  // namespace korven::platform

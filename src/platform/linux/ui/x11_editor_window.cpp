@@ -1,0 +1,335 @@
+#include "platform/linux/ui/x11_editor_window.h"
+
+#include <algorithm>
+
+#include "common/identity.h"
+#include "editor/editor_view.h"
+#include "platform/clock.h"
+#include "platform/linux/ui/x11_clipboard.h"
+#include "platform/linux/ui/x11_editor_host.h"
+#include "platform/linux/ui/x11_error_trap.h"
+#include "platform/linux/ui/x11_message_box.h"
+#include "platform/linux/ui/x11_popup_menu.h"
+#include "platform/linux/ui/x11_paint_surfaces.h"
+#include "platform/linux/ui/x11_window_shape.h"
+#include "shield/fault_injection.h"
+#include "shield/host_shield.h"
+
+// Last: Xlib's macros (None, Bool, Status...) would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo/cairo-xlib.h>
+
+namespace korven::platform {
+namespace {
+
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMask | ButtonPressMask |
+                            ButtonReleaseMask | KeyPressMask;
+constexpr int kWheelNotch = 120;  // WHEEL_DELTA: one notch, as Windows reports it
+// How long closing waits for a clipboard manager to take the text over.
+constexpr int kClipboardHandOverMs = 1000;
+
+// The handlers run under the host shield's window guard, as the Windows window
+// procedure does: a fault is logged and that one event is dropped.
+template <class Body>
+void guardedHandler(Body&& body) {
+    shield::guarded(shield::Component::WndProc, [&] {
+        shield::injectFault(shield::FaultSite::WndProc);
+        body();
+    });
+}
+
+}  // namespace
+
+X11EditorWindow* X11EditorWindow::open(editor::EditorPort& plugin, Window parent, int width, int height) {
+    if (parent == 0 || width < 1 || height < 1) return nullptr;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return nullptr;
+    auto* window = new X11EditorWindow(plugin, display, parent);
+    if (!window->create(width, height)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
+X11EditorWindow::X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent)
+    : plugin_(plugin), display_(display), parent_(parent) {}
+
+bool X11EditorWindow::create(int width, int height) {
+    X11ErrorTrap trap(display_);
+    XWindowAttributes parentAttributes;
+    if (!XGetWindowAttributes(display_, parent_, &parentAttributes)) return false;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;  // never erased: every paint covers the whole window
+    attributes.border_pixel = 0;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = kEventMask;
+    window_ = XCreateWindow(display_, parent_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                            CopyFromParent, InputOutput, CopyFromParent,
+                            CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
+    if (trap.errors() > 0 || window_ == 0) {
+        window_ = 0;
+        return false;
+    }
+    XClassHint hint{const_cast<char*>(KORVEN_EDITOR_CLASS_NAME_NARROW), const_cast<char*>(KORVEN_EDITOR_CLASS_NAME_NARROW)};
+    XSetClassHint(display_, window_, &hint);
+    XStoreName(display_, window_, KORVEN_EDITOR_TITLE_NARROW);
+    applyRoundedShape(display_, window_, width, height);
+    XMapWindow(display_, window_);
+    surface_ = cairo_xlib_surface_create(display_, window_, parentAttributes.visual, width, height);
+    clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
+    width_ = width;
+    height_ = height;
+    nextTick_ = tickCountMs() + kTickMs;
+    wanted.store(true);
+    registerRepaintMark(*this);
+    return trap.errors() == 0;
+}
+
+X11EditorWindow::~X11EditorWindow() {
+    unregisterRepaintMark(*this);
+    {
+        X11ErrorTrap trap(display_);
+        // Gone with the editor, unanswered: their answers would reach a closed editor.
+        menu_.reset();
+        box_.reset();
+        if (clipboard_ && clipboard_->owns() && !gone_) clipboard_->handOver(kClipboardHandOverMs);
+        if (surface_ != nullptr) {
+            cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(surface_));
+            cairo_surface_finish(surface_);
+            cairo_surface_destroy(surface_);
+            // Cairo keeps what it learnt of the display until told the display goes.
+            cairo_device_finish(device);
+            cairo_device_destroy(device);
+        }
+        if (window_ != 0 && !gone_) XDestroyWindow(display_, window_);
+    }
+    XCloseDisplay(display_);
+}
+
+bool X11EditorWindow::idle() {
+    X11ErrorTrap trap(display_);
+    while (!gone_ && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        handle(event);
+    }
+    if (gone_) return false;
+    tickIfDue();
+    paintIfWanted();
+    XFlush(display_);
+    return true;
+}
+
+void X11EditorWindow::resize(int width, int height) {
+    if (width < 1 || height < 1) return;
+    XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    applyRoundedShape(display_, window_, width, height);
+    width_ = width;
+    height_ = height;
+    cairo_xlib_surface_set_size(surface_, width, height);
+    wanted.store(true);
+}
+
+void X11EditorWindow::openMenu(std::vector<editor::MenuItem> items, int clientX, int clientY,
+                               editor::MenuAnswer answer) {
+    closeMenu(true);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), clientX, clientY, &rootX, &rootY, &child);
+    menu_ = std::make_unique<X11PopupMenu>(display_, std::move(items), rootX, rootY, std::move(answer));
+    if (menu_->window() == 0) closeMenu(true);
+}
+
+void X11EditorWindow::openMessageBox(const std::string& text, const std::string& caption,
+                                     editor::MessageBoxKind kind, editor::MessageBoxDone done) {
+    closeMessageBox(true);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    box_ = std::make_unique<X11MessageBox>(display_, text, caption, kind, rootX, rootY, width_, height_, parent_,
+                                           std::move(done));
+    if (box_->window() == 0) closeMessageBox(true);
+}
+
+// answer: call the menu's answer (with what was chosen, nothing unless it was).
+void X11EditorWindow::closeMenu(bool answer) {
+    if (!menu_) return;
+    const int chosen = menu_->chosen();
+    editor::MenuAnswer reply = menu_->takeAnswer();
+    menu_.reset();  // grabs let go before the answer runs
+    if (!answer || !reply) return;
+    X11EditorHost host(*this);
+    guardedHandler([&] { reply(host, chosen); });
+}
+
+void X11EditorWindow::closeMessageBox(bool answer) {
+    if (!box_) return;
+    const int given = box_->answer();
+    editor::MessageBoxDone reply = box_->takeDone();
+    box_.reset();
+    if (!answer || !reply) return;
+    X11EditorHost host(*this);
+    guardedHandler([&] { reply(host, given); });
+}
+
+bool X11EditorWindow::handlePopups(XEvent& event) {
+    const Window target = event.xany.window;
+    if (menu_ && target == menu_->window()) {
+        if (menu_->handle(event)) closeMenu(true);
+        return true;
+    }
+    if (box_ && target == box_->window()) {
+        if (box_->handle(event)) closeMessageBox(true);
+        return true;
+    }
+    // While a box stands, the editor takes no input of its own, as a Windows owner window
+    // that its message box disabled.
+    if (box_) {
+        const int type = event.type;
+        return type == MotionNotify || type == ButtonPress || type == ButtonRelease || type == KeyPress;
+    }
+    return false;
+}
+
+bool X11EditorWindow::setClipboardText(const std::string& text) {
+    return clipboard_ && clipboard_->own(text, lastEventTime_ != 0 ? lastEventTime_ : CurrentTime);
+}
+
+bool X11EditorWindow::copyText(const std::string& text) {
+    X11ErrorTrap trap(display_);  // perhaps called outside an idle call
+    return setClipboardText(text);
+}
+
+void X11EditorWindow::handle(XEvent& event) {
+    if (event.type == ButtonPress || event.type == ButtonRelease) lastEventTime_ = event.xbutton.time;
+    if (event.type == KeyPress) lastEventTime_ = event.xkey.time;
+    if (clipboard_ && clipboard_->handle(event)) return;
+    if (handlePopups(event)) return;
+    X11EditorHost host(*this);
+    editor::EditorView view(plugin_);
+    switch (event.type) {
+        case Expose: {
+            const XExposeEvent& e = event.xexpose;
+            addInvalid({e.x, e.y, e.x + e.width, e.y + e.height});
+            return;
+        }
+        case ConfigureNotify:
+            if (event.xconfigure.window != window_) return;
+            if (event.xconfigure.width != width_ || event.xconfigure.height != height_) {
+                width_ = event.xconfigure.width;
+                height_ = event.xconfigure.height;
+                cairo_xlib_surface_set_size(surface_, width_, height_);
+                wanted.store(true);
+            }
+            return;
+        case DestroyNotify:
+            // The host destroyed our parent, and the server our window with it.
+            if (event.xdestroywindow.window == window_) gone_ = true;
+            return;
+        case MotionNotify:
+            eventState_ = event.xmotion.state;
+            guardedHandler([&] { view.mouseMove(host, event.xmotion.x, event.xmotion.y); });
+            return;
+        case ButtonPress:
+        case ButtonRelease: handleButton(event); return;
+        case KeyPress: handleKey(event); return;
+        default: return;
+    }
+}
+
+void X11EditorWindow::handleButton(const XEvent& event) {
+    const XButtonEvent& button = event.xbutton;
+    X11EditorHost host(*this);
+    editor::EditorView view(plugin_);
+    eventState_ = button.state;
+    const int x = button.x, y = button.y;
+    if (button.type == ButtonRelease) {
+        if (button.button == Button1) guardedHandler([&] { view.leftButtonUp(host); });
+        return;
+    }
+    switch (button.button) {
+        case Button1:
+            if (doubleClick_.press(x, y, static_cast<uint32_t>(button.time))) {
+                guardedHandler([&] { view.leftDoubleClick(host, x, y); });
+            } else {
+                guardedHandler([&] { view.leftButtonDown(host, x, y); });
+            }
+            return;
+        case Button3:
+            doubleClick_.otherButton();
+            guardedHandler([&] { view.rightButtonDown(host, x, y); });
+            return;
+        case Button4:
+        case Button5: {
+            doubleClick_.otherButton();
+            bool used = false;
+            const int delta = button.button == Button4 ? kWheelNotch : -kWheelNotch;
+            guardedHandler([&] { used = view.mouseWheel(host, x, y, delta); });
+            if (!used) {
+                // Not over a knob: the host's window gets the notch, so that it may scroll.
+                XEvent forwarded;
+                forwarded.xbutton = button;
+                forwarded.xbutton.window = parent_;
+                Window child = 0;
+                XTranslateCoordinates(display_, window_, parent_, x, y, &forwarded.xbutton.x, &forwarded.xbutton.y,
+                                      &child);
+                XSendEvent(display_, parent_, True, ButtonPressMask, &forwarded);
+            }
+            return;
+        }
+        default: doubleClick_.otherButton(); return;
+    }
+}
+
+void X11EditorWindow::handleKey(XEvent& event) {
+    XKeyEvent& key = event.xkey;
+    eventState_ = key.state;
+    // The key itself, as Windows names keys; on the keypad what Num Lock makes of it.
+    KeySym symbol = XLookupKeysym(&key, 0);
+    if (IsKeypadKey(symbol)) {
+        char text[8];
+        XLookupString(&key, text, sizeof text, &symbol, nullptr);
+    }
+    const int virtualKey = windowsKeyFor(symbol);
+    if (virtualKey == 0) return;
+    X11EditorHost host(*this);
+    editor::EditorView view(plugin_);
+    guardedHandler([&] { view.keyDown(host, virtualKey); });
+}
+
+void X11EditorWindow::tickIfDue() {
+    const uint64_t now = tickCountMs();
+    if (now < nextTick_) return;
+    // At most one tick per idle call, as a window timer never queues two; a host that
+    // idles slowly gets fewer ticks rather than a burst, one that idles often gets 40 a second.
+    nextTick_ = now - nextTick_ >= kTickMs ? now + kTickMs : nextTick_ + kTickMs;
+    X11EditorHost host(*this);
+    editor::EditorView view(plugin_);
+    guardedHandler([&] { view.tick(host); });
+}
+
+void X11EditorWindow::paintIfWanted() {
+    editor::Rect area = invalid_;
+    if (wanted.exchange(false, std::memory_order_acq_rel)) area = {0, 0, width_, height_};
+    invalid_ = {};
+    if (area.width() <= 0 || area.height() <= 0) return;
+    editor::EditorView view(plugin_);
+    guardedHandler([&] {
+        X11PaintSurfaces surfaces(surface_);
+        view.paint(surfaces, width_, height_, area);
+    });
+}
+
+void X11EditorWindow::addInvalid(editor::Rect area) {
+    if (invalid_.width() <= 0 || invalid_.height() <= 0) {
+        invalid_ = area;
+        return;
+    }
+    invalid_ = {std::min(invalid_.left, area.left), std::min(invalid_.top, area.top),
+                std::max(invalid_.right, area.right), std::max(invalid_.bottom, area.bottom)};
+}
+
+}  // namespace korven::platform

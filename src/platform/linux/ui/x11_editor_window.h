@@ -1,0 +1,97 @@
+// One editor window on X11: a connection of its own to the display, a child window of
+// the host's window at the editor's size, and a Cairo surface of it to present frames
+// on. It has no timer: the host's idle calls, on the host's user-interface thread, read
+// its events, tick it every 25 ms by the clock and paint it when a repaint is wanted.
+// No other thread makes an Xlib call on it.
+#pragma once
+
+#include <cairo/cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_host.h"
+
+#include "editor/layout.h"
+#include "platform/linux/repaint_marks.h"
+#include "platform/linux/ui/x11_input.h"
+
+struct _XDisplay;  // Xlib's Display; its macros stay out of the files that include this
+union _XEvent;
+
+namespace korven::editor {
+class EditorPort;
+}
+
+namespace korven::platform {
+
+class X11Clipboard;
+class X11MessageBox;
+class X11PopupMenu;
+
+class X11EditorWindow : public RepaintMark {
+public:
+    using Display = _XDisplay;
+    using Window = unsigned long;  // an X window id
+
+    static constexpr uint64_t kTickMs = 25;
+
+    // Null when there is no display to connect to, no parent, or the window could not
+    // be made (a parent id that names no window).
+    static X11EditorWindow* open(editor::EditorPort& plugin, Window parent, int width, int height);
+    // Destroys the window and releases every X and Cairo resource with the connection.
+    ~X11EditorWindow();
+    X11EditorWindow(const X11EditorWindow&) = delete;
+    X11EditorWindow& operator=(const X11EditorWindow&) = delete;
+
+    // One idle call. False when the window is gone (its parent was destroyed).
+    bool idle();
+
+    // For the editor host, during an idle call.
+    Display* display() const { return display_; }
+    Window window() const { return window_; }
+    Window parent() const { return parent_; }
+    unsigned int eventState() const { return eventState_; }
+    void resize(int width, int height);
+    // The pop-up menu at client (x, y) and the message box: both answer from a later
+    // event. A new one replaces one still open, which is answered with nothing.
+    void openMenu(std::vector<editor::MenuItem> items, int clientX, int clientY, editor::MenuAnswer answer);
+    void openMessageBox(const std::string& text, const std::string& caption, editor::MessageBoxKind kind,
+                        editor::MessageBoxDone done);
+    // Owns the clipboard with text from the user's last gesture on; false when refused.
+    bool setClipboardText(const std::string& text);
+    bool copyText(const std::string& text) override;  // the same, from the services below the editor
+
+private:
+    X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent);
+    bool create(int width, int height);
+    void handle(_XEvent& event);
+    bool handlePopups(_XEvent& event);  // true: the event was a pop-up's
+    void closeMenu(bool answer);
+    void closeMessageBox(bool answer);
+    void handleButton(const _XEvent& event);
+    void handleKey(_XEvent& event);
+    void tickIfDue();
+    void paintIfWanted();
+    void addInvalid(editor::Rect area);
+
+    editor::EditorPort& plugin_;
+    Display* display_;
+    Window parent_;
+    Window window_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    editor::Rect invalid_{};  // exposed, not yet painted; empty for none
+    uint64_t nextTick_ = 0;
+    unsigned int eventState_ = 0;  // modifiers and buttons of the event being handled
+    DoubleClickDetector doubleClick_;
+    std::unique_ptr<X11PopupMenu> menu_;
+    std::unique_ptr<X11MessageBox> box_;
+    std::unique_ptr<X11Clipboard> clipboard_;
+    unsigned long lastEventTime_ = 0;  // server time of the last pointer or key event
+    bool gone_ = false;
+};
+
+}  // namespace korven::platform

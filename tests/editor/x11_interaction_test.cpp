@@ -1,0 +1,321 @@
+// The Linux editor's input as a user gives it: real pointer and key events sent through
+// the X server with XTEST to the editor opened in our own parent window, effEditIdle
+// driving it. Checked through getParameter, the host callback's records and the crash
+// vault file in a private per-user folder; the same cases as the Windows window test.
+#include <gtest/gtest.h>
+
+#include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
+#include "support/loaded_plugin.h"
+#include "x11_test_host.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using korven::testhost::automations;
+using korven::testhost::dispatch;
+using korven::testhost::hostCalls;
+using korven::x11test::X11TestHost;
+
+class X11InteractionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(korven::testhost::shippedPlugin().loaded());
+        ASSERT_TRUE(host.connected()) << "no X display";
+        effect = korven::testhost::shippedPlugin().create();
+        ASSERT_NE(effect, nullptr);
+        ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, host.parentHandle()), 1);
+        idle();
+        editor = host.editor();
+        ASSERT_NE(editor, 0u);
+        hostCalls().clear();
+    }
+    void TearDown() override {
+        if (effect) dispatch(effect, vst::effClose);
+    }
+
+    float param(int index) const { return effect->getParameter(effect, index); }
+    void idle(int ms = 40) { host.idle(effect, ms); }
+    void click(int x, int y, int button = 1) {
+        host.click(editor, x, y, button);
+        idle();
+    }
+    void moveTo(int x, int y) {
+        host.moveTo(editor, x, y);
+        idle();
+    }
+    void press(bool down) {
+        host.button(1, down);
+        idle();
+    }
+    void wheel(int x, int y, bool up) { click(x, y, up ? 4 : 5); }
+    void type(std::initializer_list<unsigned long> keys) {
+        for (unsigned long k : keys) host.tap(k);
+        idle();
+    }
+    // Waits out the double-click time, so that the next click on the same spot is single.
+    void pause() { idle(550); }
+    intptr_t hostKey(int character, int key) { return dispatch(effect, vst::effEditKeyDown, character, key); }
+    const korven::PluginInstance& instance() const { return *static_cast<korven::PluginInstance*>(effect->object); }
+
+    korven::x11test::PrivateUserFolder folder;
+    X11TestHost host;
+    vst::AEffect* effect = nullptr;
+    Window editor = 0;
+};
+
+// PERIOD from 0.3043 dragged up 40 pixels: 0.00625 a pixel, 0.002 with Shift held.
+TEST_F(X11InteractionTest, DragsAKnobWithAndWithoutShiftAndSavesOnRelease) {
+    struct Case {
+        bool shift;
+        float perPixel;
+    };
+    for (const Case c : {Case{false, 0.00625f}, Case{true, 0.002f}}) {
+        SCOPED_TRACE(c.shift ? "with Shift" : "without Shift");
+        effect->setParameter(effect, 2, 0.3043f);
+        std::filesystem::remove(folder.vaultFile());
+        hostCalls().clear();
+        pause();
+        moveTo(226, 296);
+        if (c.shift) host.key(XK_Shift_L, true);
+        press(true);
+        moveTo(226, 256);
+        EXPECT_NEAR(param(2), 0.3043f + 40 * c.perPixel, 1e-5f);
+        EXPECT_FALSE(std::filesystem::exists(folder.vaultFile())) << "a drag saves only when it ends";
+        if (c.shift) host.key(XK_Shift_L, false);
+        // Below the window: the grab keeps the motion coming; the value stops at 0.
+        moveTo(226, 980);
+        EXPECT_EQ(param(2), 0.0f);
+        moveTo(226, 256);
+        press(false);
+        EXPECT_NEAR(param(2), 0.3043f + 40 * 0.00625f, 1e-5f) << "Shift let go mid-drag rescales the whole move";
+        const auto told = automations();
+        ASSERT_GE(told.size(), 3u);
+        for (const auto& call : told) EXPECT_EQ(call.index, 2);
+        EXPECT_NE(folder.vaultText().find(",0.554300,"), std::string::npos) << folder.vaultText();
+        // After the release the pointer moves freely again: no change.
+        moveTo(226, 100);
+        EXPECT_NEAR(param(2), 0.5543f, 1e-5f);
+    }
+}
+
+// Pointer motion alone lights the knob under it, repainted at the next idle.
+TEST_F(X11InteractionTest, MotionLightsTheKnobUnderThePointer) {
+    moveTo(570, 640);
+    const korven::x11test::Picture before = host.read(editor);
+    moveTo(914, 466);  // OUT GAIN, knob 3
+    EXPECT_EQ(instance().editor.hoverKnob, 3);
+    const korven::x11test::Picture lit = host.read(editor);
+    EXPECT_EQ(korven::x11test::framePixelsDiffering(effect, lit), 0) << "the window shows the repainted frame";
+    EXPECT_NE(lit.pixels, before.pixels);
+    moveTo(570, 640);
+    EXPECT_EQ(instance().editor.hoverKnob, -1);
+    EXPECT_TRUE(hostCalls().empty()) << "hovering changes no parameter";
+}
+
+TEST_F(X11InteractionTest, SegmentsTogglesAndBypass) {
+    struct Case {
+        int x, y;
+        int index;
+        float value;
+    };
+    const Case clicks[] = {
+        {246, 132, 1, 1.0f},  // speed "SLOW"
+        {250, 196, 8, 1.0f},  // focus "HIGH"
+        {900, 566, 5, 1.0f},  // auto-link on
+        {114, 132, 1, 1.0f},  // the gap's left edge belongs to no segment
+        {960, 25, 11, 1.0f},  // bypass button
+        {1078, 25, 11, 0.0f}, // green dot
+    };
+    for (const Case& c : clicks) {
+        click(c.x, c.y);
+        EXPECT_EQ(param(c.index), c.value) << c.x << "," << c.y;
+    }
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 5u);
+    const int indices[] = {1, 8, 5, 11, 11};
+    for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].index, indices[i]) << i;
+    EXPECT_EQ(folder.vaultText().rfind("KORVENTSI_V1:0:0.500000,1.000000,", 0), 0u) << folder.vaultText();
+}
+
+TEST_F(X11InteractionTest, WheelStepsOverKnobsAndPassesTheRestToTheHost) {
+    effect->setParameter(effect, 15, 0.99f);
+    wheel(94, 296, true);  // SENSITIVITY
+    EXPECT_EQ(param(15), 1.0f);
+    wheel(94, 296, false);
+    EXPECT_NEAR(param(15), 0.98f, 1e-6f);
+    EXPECT_TRUE(std::filesystem::exists(folder.vaultFile()));
+    EXPECT_TRUE(host.parentPresses().empty()) << "notches used on a knob stay with the editor";
+    hostCalls().clear();
+    wheel(570, 500, true);  // the scope
+    EXPECT_TRUE(hostCalls().empty());
+    EXPECT_NEAR(param(15), 0.98f, 1e-6f);
+    const auto passed = host.parentPresses();
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed[0], 4u);
+}
+
+TEST_F(X11InteractionTest, DoubleAndRightClickReset) {
+    struct Case {
+        const char* what;
+        int secondDx;  // where the second click lands, from the first
+        int button;
+        int index;
+        float before, after;
+    };
+    const Case cases[] = {
+        {"double-click DRY / WET", 0, 1, 10, 0.3f, 1.0f},
+        {"double-click 2 pixels off", 2, 1, 10, 0.3f, 1.0f},
+        {"two clicks 3 pixels apart", 3, 1, 10, 0.3f, 0.3f},
+        {"right-click TRANS DRIVE", -1, 3, 13, 0.6f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        effect->setParameter(effect, c.index, c.before);
+        pause();
+        const int x = c.index == 10 ? 1046 : 914, y = c.index == 10 ? 466 : 346;
+        if (c.secondDx >= 0) {
+            host.click(editor, x, y);
+            host.click(editor, x + c.secondDx, y);
+        } else {
+            host.click(editor, x, y, c.button);
+        }
+        idle();
+        EXPECT_FLOAT_EQ(param(c.index), c.after);
+    }
+}
+
+TEST_F(X11InteractionTest, TypesThroughTheWindowAndTheHost) {
+    EXPECT_EQ(hostKey('5', 0), 0) << "no knob aimed yet: the host keeps the key";
+    click(914, 466);  // OUT GAIN: aimed, and the editor has the keyboard
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(host.display(), &focus, &revert);
+    EXPECT_EQ(focus, editor);
+
+    // '-', '.', '5', Return: -0.5 dB.
+    type({XK_minus, XK_period, XK_5});
+    EXPECT_EQ(instance().editor.valueEntry.text, "-0.5");
+    hostCalls().clear();
+    type({XK_Return});
+    EXPECT_FLOAT_EQ(param(4), 17.5f / 36.0f);
+    ASSERT_EQ(automations().size(), 1u);
+    EXPECT_NE(folder.vaultText().find(",0.486111,"), std::string::npos) << folder.vaultText();
+
+    struct Case {
+        std::vector<unsigned long> keys;
+        float value;  // OUT GAIN afterwards
+    };
+    const Case cases[] = {
+        {{XK_1, XK_2, XK_KP_Enter}, 30.0f / 36.0f},                 // +12 dB, keypad Enter
+        {{XK_3, XK_BackSpace, XK_6, XK_Return}, 24.0f / 36.0f},    // 3 rubbed out: +6 dB
+        {{XK_9, XK_Delete, XK_Escape, XK_Return}, 24.0f / 36.0f},  // Delete is no entry key; Escape drops
+    };
+    for (const Case& c : cases) {
+        for (unsigned long k : c.keys) host.tap(k);
+        idle();
+        EXPECT_FLOAT_EQ(param(4), c.value);
+        EXPECT_EQ(instance().editor.valueEntry.text, "");
+    }
+
+    // The keypad with Num Lock on: its digits and point; off, they are no entry keys.
+    host.tap(XK_Num_Lock);
+    type({XK_KP_1, XK_KP_Decimal, XK_KP_5, XK_KP_Enter});
+    EXPECT_FLOAT_EQ(param(4), 19.5f / 36.0f);  // +1.5 dB
+    host.tap(XK_Num_Lock);
+    type({XK_KP_7});
+    EXPECT_EQ(instance().editor.valueEntry.text, "") << "KP_7 without Num Lock is Home";
+
+    // The host's keys reach the same entry.
+    EXPECT_EQ(hostKey('-', 0), 1);
+    EXPECT_EQ(hostKey('3', 0), 1);
+    EXPECT_EQ(hostKey(0, vst::VKEY_RETURN), 1);
+    EXPECT_FLOAT_EQ(param(4), 15.0f / 36.0f);
+    EXPECT_EQ(hostKey(0, vst::VKEY_RETURN), 0) << "Enter with nothing typed goes to the host";
+}
+
+// The menu does not block: the idle call that opened it has returned while it stands,
+// so the host's own window goes on working; keys pick from it as on Windows.
+TEST_F(X11InteractionTest, PicksAProgramFromTheMenuWithoutBlockingTheHost) {
+    effect->setParameter(effect, 11, 1.0f);  // Bypass on
+    click(460, 25);                          // the program name
+    const Window menu = host.topLevel("KorvenTransientShaperV30EditorMenu");
+    ASSERT_NE(menu, 0u) << "the menu stands after the idle call returned";
+    int w = 0, h = 0;
+    ASSERT_TRUE(host.geometry(menu, w, h));
+    EXPECT_EQ(h, 30 * 22 + 8) << "one row per program";
+    host.readScreen(0, 0, 1140, std::min(1000, 40 + h + 8)).save("linux_editor_menu.png");
+    EXPECT_EQ(dispatch(effect, vst::effGetProgram), 0);
+
+    for (int i = 0; i < 9; ++i) host.tap(XK_Down);  // from no selection to item 8
+    type({XK_Return});
+    EXPECT_EQ(host.topLevel("KorvenTransientShaperV30EditorMenu"), 0u);
+    EXPECT_EQ(dispatch(effect, vst::effGetProgram), 8);
+    char name[32] = {};
+    dispatch(effect, vst::effGetProgramName, 0, 0, name);
+    EXPECT_STREQ(name, "Brutal Drum Smack");
+    EXPECT_EQ(param(11), 0.0f);
+    EXPECT_EQ(param(6), 1.0f);  // Punch "Brut4x"
+    const auto told = automations();
+    ASSERT_EQ(told.size(), 17u);
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(told[i].index, i);
+    EXPECT_EQ(folder.vaultText().rfind("KORVENTSI_V1:8:", 0), 0u) << folder.vaultText();
+}
+
+TEST_F(X11InteractionTest, TheMenuAnswersNothingForEscapeOrAClickElsewhereAndAClickedRow) {
+    enum class Close { Escape, ClickElsewhere, ClickThirdRow };
+    struct Case {
+        const char* what;
+        Close how;
+        int program;  // afterwards
+    };
+    const Case cases[] = {
+        {"Escape", Close::Escape, 0},
+        {"a click right of the menu", Close::ClickElsewhere, 0},
+        {"the third row clicked", Close::ClickThirdRow, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pause();
+        click(460, 25);
+        const Window menu = host.topLevel("KorvenTransientShaperV30EditorMenu");
+        ASSERT_NE(menu, 0u);
+        switch (c.how) {
+            case Close::Escape: type({XK_Escape}); break;
+            case Close::ClickElsewhere: click(1000, 300); break;
+            case Close::ClickThirdRow:
+                host.click(menu, 60, 4 + 2 * 22 + 10);
+                idle();
+                break;
+        }
+        EXPECT_EQ(host.topLevel("KorvenTransientShaperV30EditorMenu"), 0u);
+        EXPECT_EQ(dispatch(effect, vst::effGetProgram), c.program);
+    }
+    // The editor takes clicks again once the menu is gone.
+    click(246, 132);  // speed "SLOW"
+    EXPECT_EQ(param(1), 1.0f);
+}
+
+TEST_F(X11InteractionTest, CompactModeScalesThePointer) {
+    click(1098, 25);  // the amber dot
+    int w = 0, h = 0;
+    ASSERT_TRUE(host.geometry(editor, w, h));
+    EXPECT_EQ(w, 912);
+    EXPECT_EQ(h, 560);
+    // Compact: client (720, 400) is base (900, 500) on OUT GAIN; 40 pixels up are 50 units.
+    moveTo(720, 400);
+    press(true);
+    moveTo(720, 360);
+    press(false);
+    EXPECT_NEAR(param(4), 0.5f + 50 * 0.00625f, 1e-5f);
+    click(1098 * 4 / 5, 25 * 4 / 5);  // the amber dot again, at 0.8 scale
+    ASSERT_TRUE(host.geometry(editor, w, h));
+    EXPECT_EQ(w, 1140);
+}
+
+}  // namespace
