@@ -1,9 +1,10 @@
 // The locale-free number reader and writers against the C library in the C locale:
-// the same characters consumed and the same value for every text (strtod, strtof,
-// "%d" within int range), and the same text for every finite value ("%.Nf", "%g").
+// the characters strtod and strtof take, their value rounded once (see roundedOnce), "%d"
+// within int range; and the same text for every finite value ("%.Nf", "%g").
 #include <locale.h>
 
 #include <cerrno>
+#include <cfenv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,29 @@ locale_t cLocale() {
     return c;
 }
 
+// The value of the text rounded once to T. glibc's strtof and strtod before 2.41 misround
+// hex texts whose result is subnormal (its bug 30220), so the value is read as a long double
+// rounded to odd (towards zero, the last bit set when the text was not exact), which a
+// cast then rounds to T as a single rounding would: 64 bits are more than T's bits plus two,
+// and every float and double is normal as a long double.
+template <class T>
+T roundedOnce(const std::string& text) {
+    const int mode = std::fegetround();
+    std::fesetround(FE_DOWNWARD);
+    volatile long double down = strtold_l(text.c_str(), nullptr, cLocale());
+    std::fesetround(FE_UPWARD);
+    volatile long double up = strtold_l(text.c_str(), nullptr, cLocale());
+    std::fesetround(mode);
+    auto odd = [](long double x) {
+        if (!std::isfinite(x) || x == 0) return false;
+        int exponent = 0;
+        return (static_cast<unsigned long long>(std::ldexp(std::fabs(std::frexp(x, &exponent)), 64)) & 1) != 0;
+    };
+    const long double nearOdd = down == up || odd(down) ? down : up;
+    volatile T value = static_cast<T>(nearOdd);
+    return value;
+}
+
 template <class T>
 bool sameNumber(T a, T b) {
     return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
@@ -30,7 +54,8 @@ bool sameNumber(T a, T b) {
 
 void readers(const std::string& text) {
     char* end = nullptr;
-    const double expected = strtod_l(text.c_str(), &end, cLocale());
+    strtod_l(text.c_str(), &end, cLocale());
+    const double expected = roundedOnce<double>(text);
     const size_t expectedLength = static_cast<size_t>(end - text.c_str());
     double value = -1.0;
     const size_t length = korven::parseDoublePrefix(text.data(), text.size(), value);
@@ -39,7 +64,8 @@ void readers(const std::string& text) {
                 std::to_string(value) + "; strtod reads " + std::to_string(expectedLength) + " as " +
                 std::to_string(expected));
 
-    const float expectedFloat = strtof_l(text.c_str(), &end, cLocale());
+    strtof_l(text.c_str(), &end, cLocale());
+    const float expectedFloat = roundedOnce<float>(text);
     float f = -1.0f;
     const size_t floatLength = korven::parseFloatPrefix(text.data(), text.size(), f);
     require(floatLength == static_cast<size_t>(end - text.c_str()) && sameNumber(f, expectedFloat),

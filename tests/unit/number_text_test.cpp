@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,47 @@ TEST(NumberText, FloatPrefixIsExactlyStrtof) {
         float got = -123.0f;
         EXPECT_EQ(parseFloatPrefix(text.data(), text.size(), got), static_cast<size_t>(end - text.c_str())) << text;
         EXPECT_TRUE(sameBits(got, want)) << text << " reads " << got << ", strtof " << want;
+    }
+}
+
+// Hex texts whose result is subnormal, written with long zero runs and more digits than a
+// 64-bit accumulator holds. glibc before 2.41 misrounds these in strtof/strtod (its bug
+// 30220: only the last shifted-out bit is looked at), so the expected values are exact
+// here: small integers times powers of two, or an exact double cast once to float.
+TEST(NumberText, HexSubnormalsRoundOnceToNearest) {
+    const std::string z36(36, '0'), z40(40, '0'), f40(40, 'f');
+    struct FloatCase { std::string text; float value; };
+    const FloatCase floats[] = {
+        {"0x.00000000000000000000000000000003847886", static_cast<float>(std::ldexp(double(0x3847886), -152))},
+        {"0x.00000000000000000000000000000003606976", static_cast<float>(std::ldexp(double(0x3606976), -152))},
+        {"0x." + std::string(300, '0') + "3847886p+1076", static_cast<float>(std::ldexp(double(0x3847886), -152))},
+        {"-0x.00000000000000000000000000000003847886" + z40 + "1", -static_cast<float>(std::ldexp(double(0x3847886), -152))},
+        {"0x." + z36 + "0c", std::ldexp(2.0f, -149)},             // 1.5 units of 2^-149: a tie, to even
+        {"0x." + z36 + "14", std::ldexp(2.0f, -149)},             // 2.5 units: a tie, to even
+        {"0x." + z36 + "14" + z40 + "1", std::ldexp(3.0f, -149)},  // just above the tie
+        {"0x." + z36 + "13" + f40, std::ldexp(2.0f, -149)},        // just below it
+        {"0x." + z36 + "04", 0.0f},                               // half the least subnormal: to even, 0
+        {"0x." + z36 + "04" + z40 + "1", std::ldexp(1.0f, -149)},
+    };
+    for (const FloatCase& c : floats) {
+        float value = -123.0f;
+        EXPECT_EQ(parseFloatPrefix(c.text.data(), c.text.size(), value), c.text.size()) << c.text;
+        EXPECT_TRUE(sameBits(value, c.value)) << c.text << " reads " << std::hexfloat << value << ", exact " << c.value;
+    }
+    const std::string z267(267, '0');
+    struct DoubleCase { std::string text; double value; };
+    const DoubleCase doubles[] = {
+        {"0x30000002222225p-1077", std::ldexp(double(0x6000000444445), -1074)},  // 5/8 of a unit over
+        {"0x0.7fffffffffffeap-1022", std::ldexp(double(0x7ffffffffffff), -1074)},
+        {"0x." + z267 + "0a", std::ldexp(2.0, -1074)},             // 2.5 units of 2^-1074: to even
+        {"0x." + z267 + "0a" + z40 + "1", std::ldexp(3.0, -1074)},
+        {"0x." + z267 + "09" + f40, std::ldexp(2.0, -1074)},
+        {"0x." + z267 + "06", std::ldexp(2.0, -1074)},             // 1.5 units: to even
+    };
+    for (const DoubleCase& c : doubles) {
+        double value = -123.0;
+        EXPECT_EQ(parseDoublePrefix(c.text.data(), c.text.size(), value), c.text.size()) << c.text;
+        EXPECT_TRUE(sameBits(value, c.value)) << c.text << " reads " << std::hexfloat << value << ", exact " << c.value;
     }
 }
 
