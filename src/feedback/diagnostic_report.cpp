@@ -101,17 +101,21 @@ DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackS
 
     report.confirmation = confirmationText(
         report.developerMode, cooldownLine(report.permitted, !relay.empty(), report.remainingSeconds), facts.reportId);
-    report.answer = surface.confirm(report.confirmation, kConfirmationCaption);
-
-    if (report.answer == ConfirmAnswer::Yes) {
-        if (!root.empty() && env.openWithShell) env.openWithShell(join(root, "reports"));
-        if (report.developerMode) {
-            const std::string script = join(join(env.developerDirectory, "scripts"), "feedback_dashboard.py");
-            if (env.startPythonScript) env.startPythonScript(script);
-            if (env.openWithShell) env.openWithShell(kDashboardUrl);
-        }
-    }
-    surface.restoreFocus();
+    surface.confirm(report.confirmation, kConfirmationCaption,
+                    [root, developerMode = report.developerMode, developerDirectory = env.developerDirectory,
+                     openWithShell = env.openWithShell,
+                     startPythonScript = env.startPythonScript](ReportSurface& window, ConfirmAnswer answer) {
+                        if (answer == ConfirmAnswer::Yes) {
+                            if (!root.empty() && openWithShell) openWithShell(join(root, "reports"));
+                            if (developerMode) {
+                                const std::string script =
+                                    join(join(developerDirectory, "scripts"), "feedback_dashboard.py");
+                                if (startPythonScript) startPythonScript(script);
+                                if (openWithShell) openWithShell(kDashboardUrl);
+                            }
+                        }
+                        window.restoreFocus();
+                    });
     return report;
 }
 

@@ -1,6 +1,7 @@
 // The "FEEDBACK" click: a JSON report, a Markdown log row, a BMP screenshot, a summary on
 // the clipboard, the submission worker and a confirmation box, all inside the click on
-// the editor's thread (only the network post runs elsewhere).
+// the editor's thread (only the network post runs elsewhere), then what the box's
+// answer asks for, whenever it comes.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,6 @@ struct DiagnosticReport {
     bool developerMode = false;
     bool permitted = false;
     int64_t remainingSeconds = 0;
-    ConfirmAnswer answer = ConfirmAnswer::No;
 };
 
 inline constexpr char kDashboardUrl[] = "http://127.0.0.1:7865/";
@@ -45,8 +45,9 @@ inline constexpr char kDashboardUrl[] = "http://127.0.0.1:7865/";
 std::string reportStamp(int64_t secondsSinceEpoch);
 std::string reportTimestamp(int64_t secondsSinceEpoch);
 
-// The whole report. Each file step fails on its own; the summary, the worker and the box
-// always happen. Without an application-data folder (and outside developer mode) nothing
+// The whole report, up to the box. Each file step fails on its own; the summary, the
+// worker and the box always happen. Its answer opens what it asks for and gives the
+// window the focus back. Without an application-data folder (and outside developer mode) nothing
 // is written anywhere.
 DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackState& state,
                                          const std::string& stateJson, const ReportEnvironment& environment);

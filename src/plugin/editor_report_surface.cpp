@@ -21,12 +21,16 @@ bool EditorReportSurface::framePixels(feedback::BottomUpBgrImage& image) {
 
 bool EditorReportSurface::copyTextToClipboard(const std::string& text) { return host_.setClipboardText(text); }
 
-feedback::ConfirmAnswer EditorReportSurface::confirm(const std::string& text, const std::string& caption) {
-    switch (host_.messageBox(text, caption, editor::MessageBoxKind::Confirmation)) {
-        case editor::kAnswerYes: return feedback::ConfirmAnswer::Yes;
-        case 0: return feedback::ConfirmAnswer::NotAvailable;
-        default: return feedback::ConfirmAnswer::No;
-    }
+void EditorReportSurface::confirm(const std::string& text, const std::string& caption, feedback::ConfirmDone done) {
+    // The box never answers after the editor closed, so its state is still there then.
+    const editor::EditorState* state = &state_;
+    host_.showMessageBox(text, caption, editor::MessageBoxKind::Confirmation,
+                         [state, done = std::move(done)](editor::EditorHost& host, int answer) {
+                             EditorReportSurface window(host, *state);
+                             done(window, answer == editor::kAnswerYes ? feedback::ConfirmAnswer::Yes
+                                          : answer == 0                ? feedback::ConfirmAnswer::NotAvailable
+                                                                       : feedback::ConfirmAnswer::No);
+                         });
 }
 
 void EditorReportSurface::restoreFocus() { platform::focusTopLevelAncestor(host_.window()); }

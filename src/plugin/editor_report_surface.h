@@ -14,7 +14,7 @@ public:
 
     bool framePixels(feedback::BottomUpBgrImage& image) override;
     bool copyTextToClipboard(const std::string& text) override;
-    feedback::ConfirmAnswer confirm(const std::string& text, const std::string& caption) override;
+    void confirm(const std::string& text, const std::string& caption, feedback::ConfirmDone done) override;
     void restoreFocus() override;
 
 private:

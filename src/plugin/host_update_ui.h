@@ -1,6 +1,6 @@
-// The update action's windows where the target has none of its own (Linux until its X11
-// panel arrives; programs without native windows): no panel, so the fall-back question
-// is asked through the editor's host.
+// The update action's windows where the target has none of its own (programs without
+// native windows): no panel, so the fall-back question is asked through the editor's
+// host, answered whenever that host's box answers.
 #pragma once
 
 #include "editor/editor_host.h"
@@ -13,12 +13,14 @@ public:
     explicit HostUpdateUi(editor::EditorHost& host) : host_(host) {}
 
     platform::NativeWindow owner(platform::NativeWindow editorWindow) override { return editorWindow; }
-    int showPanel(platform::NativeWindow, const KorvenUpdateShield::UpdateStatus&,
-                  KorvenUpdateShield::UpdateState) override {
-        return -1;
+    bool showPanel(platform::NativeWindow, const KorvenUpdateShield::UpdateStatus&, KorvenUpdateShield::UpdateState,
+                   KorvenUpdateShield::UpdateAnswer) override {
+        return false;
     }
-    int askYesNoCancel(platform::NativeWindow, const std::string& text, const std::string& caption) override {
-        return host_.messageBox(text, caption, editor::MessageBoxKind::YesNoCancel);
+    void askYesNoCancel(platform::NativeWindow, const std::string& text, const std::string& caption,
+                        KorvenUpdateShield::UpdateAnswer done) override {
+        host_.showMessageBox(text, caption, editor::MessageBoxKind::YesNoCancel,
+                             [done = std::move(done)](editor::EditorHost&, int answer) { done(answer); });
     }
 
 private:

@@ -102,8 +102,9 @@ void PluginInstance::paintUpdateBanner(editor::Canvas& c, bool hovered) {
 void PluginInstance::updateClicked(editor::EditorHost& host) {
     HostUpdateUi hostUi(host);
     KorvenUpdateShield::UpdateUi& ui = updateUi_ != nullptr ? *updateUi_ : hostUi;
-    // The panel's loop lets the host close this instance meanwhile: afterwards only the
-    // shared guard says whether it is still there.
+    // A modal panel's loop lets the host close this instance meanwhile: afterwards only
+    // the shared guard says whether it is still there. The badge shows the check's result
+    // from here on, whether or not the panel has answered yet.
     const auto guard = updateClient.lifeGuard;
     KorvenUpdateShield::OpenUpdateControl(updateClient, host.window(), ui);
     std::lock_guard<std::mutex> hold(guard->mutex);

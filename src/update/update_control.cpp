@@ -49,19 +49,23 @@ void OpenUpdateControl(KorvenUpdateClient& client, korven::platform::NativeWindo
     }
     const UpdateState state = client.currentState();
 
-    // From here on the client may be destroyed by the host (the panel's loop dispatches
-    // every message of the thread): only the copies and the shared guard are used.
-    int answer = ui.showPanel(owner, status, state);
-    if (answer < 0) answer = ui.askYesNoCancel(owner, fallbackBoxText(status.productName, status.installedVersion),
-                                               kFallbackCaption);
-    {
-        std::lock_guard<std::mutex> hold(guard->mutex);
-        if (!guard->alive) return;
-    }
-    if (answer == kAnswerUpdater) {
-        actions.launchUpdater(status.installPath, owner);
-    } else if (answer == kAnswerPortal) {
-        actions.openPortal(owner);
+    // From here on the client may be destroyed by the host (a modal panel's loop runs
+    // every message of the thread; a modeless one answers after the click returned): the
+    // answer uses only copies and the shared guard.
+    UpdateAnswer act = [guard, owner, installPath = status.installPath, actions](int answer) {
+        {
+            std::lock_guard<std::mutex> hold(guard->mutex);
+            if (!guard->alive) return;
+        }
+        if (answer == kAnswerUpdater) {
+            actions.launchUpdater(installPath, owner);
+        } else if (answer == kAnswerPortal) {
+            actions.openPortal(owner);
+        }
+    };
+    if (!ui.showPanel(owner, status, state, act)) {
+        ui.askYesNoCancel(owner, fallbackBoxText(status.productName, status.installedVersion), kFallbackCaption,
+                          std::move(act));
     }
 }
 

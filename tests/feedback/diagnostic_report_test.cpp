@@ -257,6 +257,24 @@ TEST(DiagnosticReport, YesOpensTheReportsFolder) {
     EXPECT_TRUE(rig.scripts.empty());
 }
 
+// Where the box answers from a later event, the click returns first; the answer then
+// acts on what the report knew, and focuses the window it answers in.
+TEST(DiagnosticReport, ALateYesOpensTheFolderWhenItComes) {
+    ReportRig rig;
+    rig.surface.modeless = true;
+    const feedback::DiagnosticReport report = rig.run();
+    ASSERT_TRUE(rig.surface.pending);
+    EXPECT_TRUE(fileExists(report.jsonPath));
+    EXPECT_EQ(rig.jobs.size(), 1u);
+    EXPECT_TRUE(rig.opened.empty());
+    EXPECT_EQ(rig.surface.focusRestored, 0);
+    TestSurface later;
+    rig.surface.pending(later, ConfirmAnswer::Yes);
+    EXPECT_EQ(rig.opened, std::vector<std::string>{rig.normalRoot() + sep() + "reports"});
+    EXPECT_EQ(later.focusRestored, 1);
+    EXPECT_EQ(rig.surface.focusRestored, 0);
+}
+
 TEST(DiagnosticReport, DeveloperModeUsesTheInboxAndTheDashboard) {
     ReportRig rig;
     rig.makeDeveloperDirectory();

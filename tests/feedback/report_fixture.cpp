@@ -17,10 +17,14 @@ bool TestSurface::copyTextToClipboard(const std::string& text) {
     return platform::copyTextToClipboard(nullptr, text);
 }
 
-feedback::ConfirmAnswer TestSurface::confirm(const std::string& text, const std::string& caption) {
+void TestSurface::confirm(const std::string& text, const std::string& caption, feedback::ConfirmDone done) {
     boxTexts.push_back(text);
     boxCaptions.push_back(caption);
-    return answer;
+    if (modeless) {
+        pending = std::move(done);
+    } else {
+        done(*this, answer);
+    }
 }
 
 ReportRig::ReportRig() {

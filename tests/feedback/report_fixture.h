@@ -1,8 +1,8 @@
 // One report made against temporary folders: the application-data folder, a developer
 // directory that exists only when asked for, and a window surface whose frame is given
 // by the test. The clipboard is the platform's own; the confirmation box is the one
-// fake (a unit test cannot answer a modal box; the window test does that for real): it
-// keeps the text and gives the test's answer.
+// fake (a unit test cannot answer a modal box; the window tests do that for real): it
+// keeps the text and gives the test's answer, at once or when the test says.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +18,14 @@ class TestSurface : public feedback::ReportSurface {
 public:
     bool framePixels(feedback::BottomUpBgrImage& image) override;
     bool copyTextToClipboard(const std::string& text) override;
-    feedback::ConfirmAnswer confirm(const std::string& text, const std::string& caption) override;
+    void confirm(const std::string& text, const std::string& caption, feedback::ConfirmDone done) override;
     void restoreFocus() override { ++focusRestored; }
 
     bool hasFrame = false;
     feedback::BottomUpBgrImage frame;
     feedback::ConfirmAnswer answer = feedback::ConfirmAnswer::No;
+    bool modeless = false;  // keep the box open after the call, as an X11 window does
+    feedback::ConfirmDone pending;
 
     std::vector<std::string> clipboardCalls;
     std::vector<std::string> boxTexts;

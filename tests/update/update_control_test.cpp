@@ -30,20 +30,32 @@ struct RecordingUi : UpdateUi {
     UpdateState shownState = Idle;
     std::string boxText, boxCaption;
     std::function<void()> whilePanelOpen;
+    bool modeless = false;  // keep the answer for later, as an X11 window would
+    UpdateAnswer pending;
 
     NativeWindow owner(NativeWindow editorWindow) override { return editorWindow; }
-    int showPanel(NativeWindow owner, const UpdateStatus& status, UpdateState state) override {
+    bool showPanel(NativeWindow owner, const UpdateStatus& status, UpdateState state, UpdateAnswer done) override {
         calls.push_back(owner == kEditor ? "panel" : "panel?");
         shownStatus = status;
         shownState = state;
+        if (panelAnswer < 0) return false;
         if (whilePanelOpen) whilePanelOpen();
-        return panelAnswer;
+        answer(std::move(done), panelAnswer);
+        return true;
     }
-    int askYesNoCancel(NativeWindow owner, const std::string& text, const std::string& caption) override {
+    void askYesNoCancel(NativeWindow owner, const std::string& text, const std::string& caption,
+                        UpdateAnswer done) override {
         calls.push_back(owner == kEditor ? "box" : "box?");
         boxText = text;
         boxCaption = caption;
-        return boxAnswer;
+        answer(std::move(done), boxAnswer);
+    }
+    void answer(UpdateAnswer done, int given) {
+        if (modeless) {
+            pending = [done = std::move(done), given](int) { done(given); };
+        } else {
+            done(given);
+        }
     }
 };
 
@@ -128,6 +140,32 @@ TEST_F(UpdateControl, AGoneClientSkipsTheCheckButStillShowsThePanel) {
     EXPECT_EQ(calls, (std::vector<std::string>{"panel"}));
     EXPECT_EQ(ui.shownState, Idle);
     client->lifeGuard->alive = true;
+}
+
+TEST_F(UpdateControl, AModelessAnswerIsActedOnWhenItComes) {
+    ui.modeless = true;
+    for (int panelAnswer : {6, -1}) {  // the panel, then the fall-back box
+        SCOPED_TRACE(panelAnswer);
+        calls.clear();
+        ui.panelAnswer = panelAnswer;
+        ui.boxAnswer = 7;
+        OpenUpdateControl(*client, kEditor, ui, actions);
+        ASSERT_TRUE(ui.pending) << "the click returns with the question open";
+        const size_t asked = calls.size();
+        client->status.installPath = "changed while the panel stood";
+        ui.pending(0);
+        ASSERT_EQ(calls.size(), asked + 1);
+        EXPECT_EQ(calls.back(), panelAnswer == 6 ? "updater C:\\X\\KorvenTransientShaper.dll" : "portal");
+    }
+
+    // The host closes the instance before the answer comes: nothing more happens.
+    client->status.installPath = "C:\\X\\KorvenTransientShaper.dll";
+    ui.panelAnswer = 6;
+    OpenUpdateControl(*client, kEditor, ui, actions);
+    calls.clear();
+    client.reset();
+    ui.pending(0);
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

@@ -240,8 +240,10 @@ TEST(UpdatePanelWindow, TheFallBackBoxAsksAndAnswers) {
             current->body = buffer;
             PostMessageW(box, WM_COMMAND, reply, 0);
         });
-        const int got = korven::platform::nativeUpdateUi().askYesNoCancel(nullptr, text, kFallbackCaption);
-        EXPECT_EQ(got, answer);
+        int got = -1;
+        korven::platform::nativeUpdateUi().askYesNoCancel(nullptr, text, kFallbackCaption,
+                                                          [&](int given) { got = given; });
+        EXPECT_EQ(got, answer) << "answered before the call returned";
         EXPECT_EQ(seen.caption, "Korven Audio Suite - Auto-Updater");
         std::string body = seen.body;
         for (size_t at; (at = body.find("\r\n")) != std::string::npos;) body.replace(at, 2, "\n");

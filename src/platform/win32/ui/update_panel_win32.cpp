@@ -167,13 +167,18 @@ public:
         return active != nullptr ? active : GetForegroundWindow();
     }
 
-    int showPanel(NativeWindow owner, const UpdateStatus& status, UpdateState state) override {
-        return ShowUpdatePanel(owner, status, state);
+    // Both run their modal loops here, so they answer before they return.
+    bool showPanel(NativeWindow owner, const UpdateStatus& status, UpdateState state, UpdateAnswer done) override {
+        const int answer = ShowUpdatePanel(owner, status, state);
+        if (answer < 0) return false;
+        done(answer);
+        return true;
     }
 
-    int askYesNoCancel(NativeWindow owner, const std::string& text, const std::string& caption) override {
-        return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(),
-                           MB_YESNOCANCEL | MB_ICONINFORMATION | MB_TOPMOST);
+    void askYesNoCancel(NativeWindow owner, const std::string& text, const std::string& caption,
+                        UpdateAnswer done) override {
+        done(MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(),
+                         MB_YESNOCANCEL | MB_ICONINFORMATION | MB_TOPMOST));
     }
 };
 
