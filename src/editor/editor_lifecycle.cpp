@@ -7,18 +7,23 @@
 namespace korven::editor {
 
 bool openEditor(EditorPort& plugin, EditorWindows* windows, platform::NativeWindow parent) {
-    if (plugin.editorState().editorWindow != nullptr || windows == nullptr) return false;
-    return windows->create(plugin, parent);
+    return windows != nullptr && windows->create(plugin, parent);  // false while one is open
 }
 
+// With windows, the window handle is theirs to read and clear: a host may close the
+// editor on one thread while another idles it, and only the windows know how the two
+// take turns.
 void closeEditor(EditorPort& plugin, EditorWindows* windows) {
-    if (windows != nullptr) windows->destroy(plugin);
-    plugin.editorState().editorWindow = nullptr;
+    if (windows != nullptr) {
+        windows->destroy(plugin);
+    } else {
+        plugin.editorState().editorWindow = nullptr;
+    }
     releaseEditorSurfaces(plugin.editorState());
 }
 
 void idleEditor(EditorPort& plugin, EditorWindows* windows) {
-    if (windows != nullptr && plugin.editorState().editorWindow != nullptr) windows->idle(plugin);
+    if (windows != nullptr) windows->idle(plugin);
 }
 
 void releaseEditorGraphics(EditorPort& plugin, EditorWindows* windows) {

@@ -14,14 +14,17 @@ public:
     virtual ~EditorWindows() = default;
 
     // Starts the drawing library once per instance, creates the child window inside
-    // parent and starts its ticks. False (editorWindow stays null) when it could not.
+    // parent and starts its ticks. False when a window is open already, or (editorWindow
+    // stays null) when it could not. The windows alone read and write editorWindow, so
+    // that they can let a close on one thread take turns with an idle on another.
     virtual bool create(EditorPort& plugin, platform::NativeWindow parent) = 0;
     // Stops the ticks and destroys the window if there is one; editorWindow becomes null.
     virtual void destroy(EditorPort& plugin) = 0;
     // Shuts the drawing library down if this instance started it; surfaces are gone by then.
     virtual void shutdownGraphics(EditorPort& plugin) = 0;
-    // effEditIdle from the host's user-interface thread: where the window has no timer of
-    // its own (X11), its ticks and events are driven from here.
+    // effEditIdle from the host's user-interface thread, also while no window is open:
+    // where the window has no timer of its own (X11), its ticks and events are driven
+    // from here.
     virtual void idle(EditorPort& plugin) = 0;
 };
 

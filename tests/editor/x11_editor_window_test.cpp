@@ -280,12 +280,7 @@ TEST_F(X11EditorWindowTest, AHostThatClosesTheInstanceWithTheEditorOpen) {
 
 // Some hosts close the editor from another thread than the one that idles it: the
 // close lands at any point of an idle call and leaves the editor closed and clean.
-// Not under TSan: the portable idle still reads the window handle without a lock to
-// pass over a closed editor, a race TSan rightly names.
 TEST_F(X11EditorWindowTest, ClosedFromAnotherThreadWhileThisOneIdles) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the idle's unlocked read of the window handle races with the close";
-#endif
     for (int round = 0; round < 20; ++round) {
         ASSERT_EQ(open(), 1);
         instance().editor.dragKnob = 0;  // painting every tick meanwhile

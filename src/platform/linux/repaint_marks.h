@@ -27,6 +27,10 @@ void unregisterRepaintMark(RepaintMark& mark);
 
 inline NativeWindow handleOf(RepaintMark& mark) { return &mark; }
 
+// The registered mark behind a handle; null when it names none. The caller must be the
+// only thread that unregisters it (the window's own).
+RepaintMark* findRepaintMark(NativeWindow handle);
+
 // The clipboard of the editor window behind handle, on that window's thread (a click's
 // handler); false when handle is no live editor window or the clipboard was refused.
 bool copyTextToEditorClipboard(NativeWindow handle, const std::string& text);

@@ -43,14 +43,17 @@ bool invalidateWindow(NativeWindow window) {
     return false;
 }
 
+RepaintMark* findRepaintMark(NativeWindow handle) {
+    if (handle == nullptr) return nullptr;
+    std::lock_guard<std::mutex> guard(marksLock());
+    for (RepaintMark* mark : marks())
+        if (handleOf(*mark) == handle) return mark;
+    return nullptr;
+}
+
 bool copyTextToEditorClipboard(NativeWindow handle, const std::string& text) {
-    RepaintMark* target = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(marksLock());
-        for (RepaintMark* mark : marks())
-            if (handleOf(*mark) == handle) target = mark;
-    }
     // Only the window's own thread gets here, and only it destroys the window.
+    RepaintMark* target = findRepaintMark(handle);
     return target != nullptr && target->copyText(text);
 }
 

@@ -9,16 +9,14 @@
 #define KORVEN_EXPORT extern "C" __declspec(dllexport)
 #else
 #include "platform/linux/ui/editor_window_linux.h"
+#include "platform/linux/ui/update_panel_linux.h"
 #define KORVEN_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
 KORVEN_EXPORT vst::AEffect* KORVEN_VST_CALL VSTPluginMain(vst::HostCallback hostCallback) {
-#if defined(_WIN32)
-    KorvenUpdateShield::UpdateUi* updateUi = &korven::platform::nativeUpdateUi();
-#else
-    KorvenUpdateShield::UpdateUi* updateUi = nullptr;  // no X11 update panel yet
-#endif
-    return &(new korven::PluginInstance(hostCallback, &korven::platform::nativeEditorWindows(), updateUi))->effect;
+    return &(new korven::PluginInstance(hostCallback, &korven::platform::nativeEditorWindows(),
+                                        &korven::platform::nativeUpdateUi()))
+                ->effect;
 }
 
 // Older hosts look for "main"; C++ reserves that name, so give the symbol its name by hand.

@@ -11,6 +11,7 @@
 #include "platform/linux/ui/x11_message_box.h"
 #include "platform/linux/ui/x11_popup_menu.h"
 #include "platform/linux/ui/x11_paint_surfaces.h"
+#include "platform/linux/ui/x11_update_panel.h"
 #include "platform/linux/ui/x11_window_shape.h"
 #include "shield/fault_injection.h"
 #include "shield/host_shield.h"
@@ -25,7 +26,7 @@ namespace korven::platform {
 namespace {
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMask | ButtonPressMask |
-                            ButtonReleaseMask | KeyPressMask;
+                            ButtonReleaseMask | KeyPressMask | KeyReleaseMask;
 constexpr int kWheelNotch = 120;  // WHEEL_DELTA: one notch, as Windows reports it
 // How long closing waits for a clipboard manager to take the text over.
 constexpr int kClipboardHandOverMs = 1000;
@@ -52,6 +53,10 @@ X11EditorWindow* X11EditorWindow::open(editor::EditorPort& plugin, Window parent
         return nullptr;
     }
     return window;
+}
+
+X11EditorWindow* X11EditorWindow::fromHandle(NativeWindow handle) {
+    return dynamic_cast<X11EditorWindow*>(findRepaintMark(handle));
 }
 
 X11EditorWindow::X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent)
@@ -94,7 +99,7 @@ X11EditorWindow::~X11EditorWindow() {
         X11ErrorTrap trap(display_);
         // Gone with the editor, unanswered: their answers would reach a closed editor.
         menu_.reset();
-        box_.reset();
+        dialog_.reset();
         if (clipboard_ && clipboard_->owns() && !gone_) clipboard_->handOver(kClipboardHandOverMs);
         if (surface_ != nullptr) {
             cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(surface_));
@@ -145,13 +150,28 @@ void X11EditorWindow::openMenu(std::vector<editor::MenuItem> items, int clientX,
 
 void X11EditorWindow::openMessageBox(const std::string& text, const std::string& caption,
                                      editor::MessageBoxKind kind, editor::MessageBoxDone done) {
-    closeMessageBox(true);
+    closeDialog(false);
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
-    box_ = std::make_unique<X11MessageBox>(display_, text, caption, kind, rootX, rootY, width_, height_, parent_,
-                                           std::move(done));
-    if (box_->window() == 0) closeMessageBox(true);
+    placeDialog(std::make_unique<X11MessageBox>(display_, text, caption, kind, rootX, rootY, width_, height_, parent_,
+                                                std::move(done)));
+}
+
+bool X11EditorWindow::openUpdatePanel(const KorvenUpdateShield::UpdateStatus& status,
+                                      KorvenUpdateShield::UpdateState state, KorvenUpdateShield::UpdateAnswer done) {
+    closeDialog(false);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    placeDialog(std::make_unique<X11UpdatePanel>(display_, status, state, rootX, rootY, width_, height_, parent_,
+                                                 std::move(done)));
+    return dialog_ != nullptr;
+}
+
+// A dialog whose window could not be made is dropped unanswered.
+void X11EditorWindow::placeDialog(std::unique_ptr<X11Dialog> dialog) {
+    if (dialog->window() != 0) dialog_ = std::move(dialog);
 }
 
 // answer: call the menu's answer (with what was chosen, nothing unless it was).
@@ -165,14 +185,13 @@ void X11EditorWindow::closeMenu(bool answer) {
     guardedHandler([&] { reply(host, chosen); });
 }
 
-void X11EditorWindow::closeMessageBox(bool answer) {
-    if (!box_) return;
-    const int given = box_->answer();
-    editor::MessageBoxDone reply = box_->takeDone();
-    box_.reset();
+void X11EditorWindow::closeDialog(bool answer) {
+    if (!dialog_) return;
+    std::function<void(editor::EditorHost&)> reply = dialog_->takeReply();
+    dialog_.reset();
     if (!answer || !reply) return;
     X11EditorHost host(*this);
-    guardedHandler([&] { reply(host, given); });
+    guardedHandler([&] { reply(host); });
 }
 
 bool X11EditorWindow::handlePopups(XEvent& event) {
@@ -181,15 +200,16 @@ bool X11EditorWindow::handlePopups(XEvent& event) {
         if (menu_->handle(event)) closeMenu(true);
         return true;
     }
-    if (box_ && target == box_->window()) {
-        if (box_->handle(event)) closeMessageBox(true);
+    if (dialog_ && target == dialog_->window()) {
+        if (dialog_->handle(event)) closeDialog(true);
         return true;
     }
-    // While a box stands, the editor takes no input of its own, as a Windows owner window
-    // that its message box disabled.
-    if (box_) {
+    // While a box or the panel stands, the editor takes no input of its own, as a Windows
+    // owner window that its message box disabled.
+    if (dialog_) {
         const int type = event.type;
-        return type == MotionNotify || type == ButtonPress || type == ButtonRelease || type == KeyPress;
+        return type == MotionNotify || type == ButtonPress || type == ButtonRelease || type == KeyPress ||
+               type == KeyRelease;
     }
     return false;
 }
@@ -236,6 +256,13 @@ void X11EditorWindow::handle(XEvent& event) {
         case ButtonPress:
         case ButtonRelease: handleButton(event); return;
         case KeyPress: handleKey(event); return;
+        case KeyRelease:
+            // The release of a key whose press the host's window got goes there too.
+            if (event.xkey.keycode < keysPassedOn_.size() && keysPassedOn_.test(event.xkey.keycode)) {
+                keysPassedOn_.reset(event.xkey.keycode);
+                passToParent(event, KeyReleaseMask);
+            }
+            return;
         default: return;
     }
 }
@@ -268,16 +295,8 @@ void X11EditorWindow::handleButton(const XEvent& event) {
             bool used = false;
             const int delta = button.button == Button4 ? kWheelNotch : -kWheelNotch;
             guardedHandler([&] { used = view.mouseWheel(host, x, y, delta); });
-            if (!used) {
-                // Not over a knob: the host's window gets the notch, so that it may scroll.
-                XEvent forwarded;
-                forwarded.xbutton = button;
-                forwarded.xbutton.window = parent_;
-                Window child = 0;
-                XTranslateCoordinates(display_, window_, parent_, x, y, &forwarded.xbutton.x, &forwarded.xbutton.y,
-                                      &child);
-                XSendEvent(display_, parent_, True, ButtonPressMask, &forwarded);
-            }
+            // Not over a knob: the host's window gets the notch, so that it may scroll.
+            if (!used) passToParent(event, ButtonPressMask);
             return;
         }
         default: doubleClick_.otherButton(); return;
@@ -294,10 +313,33 @@ void X11EditorWindow::handleKey(XEvent& event) {
         XLookupString(&key, text, sizeof text, &symbol, nullptr);
     }
     const int virtualKey = windowsKeyFor(symbol);
-    if (virtualKey == 0) return;
-    X11EditorHost host(*this);
-    editor::EditorView view(plugin_);
-    guardedHandler([&] { view.keyDown(host, virtualKey); });
+    bool used = false;
+    if (virtualKey != 0) {
+        X11EditorHost host(*this);
+        editor::EditorView view(plugin_);
+        guardedHandler([&] { used = view.keyDown(host, virtualKey); });
+    }
+    if (used) return;
+    // A key the editor has no use for (the host's transport keys, say) goes to the host's
+    // window, which lost the focus to us with the last click.
+    if (key.keycode < keysPassedOn_.size()) keysPassedOn_.set(key.keycode);
+    passToParent(event, KeyPressMask);
+}
+
+// The event as if it had happened in the parent, at the same place on the screen.
+void X11EditorWindow::passToParent(const XEvent& event, long mask) {
+    XEvent forwarded = event;
+    Window child = 0;
+    if (event.type == ButtonPress) {
+        forwarded.xbutton.window = parent_;
+        XTranslateCoordinates(display_, window_, parent_, event.xbutton.x, event.xbutton.y, &forwarded.xbutton.x,
+                              &forwarded.xbutton.y, &child);
+    } else {
+        forwarded.xkey.window = parent_;
+        XTranslateCoordinates(display_, window_, parent_, event.xkey.x, event.xkey.y, &forwarded.xkey.x,
+                              &forwarded.xkey.y, &child);
+    }
+    XSendEvent(display_, parent_, True, mask, &forwarded);
 }
 
 void X11EditorWindow::tickIfDue() {

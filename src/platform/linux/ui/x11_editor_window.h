@@ -7,6 +7,7 @@
 
 #include <cairo/cairo.h>
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "editor/layout.h"
 #include "platform/linux/repaint_marks.h"
 #include "platform/linux/ui/x11_input.h"
+#include "update/update_control.h"
 
 struct _XDisplay;  // Xlib's Display; its macros stay out of the files that include this
 union _XEvent;
@@ -28,7 +30,7 @@ class EditorPort;
 namespace korven::platform {
 
 class X11Clipboard;
-class X11MessageBox;
+class X11Dialog;
 class X11PopupMenu;
 
 class X11EditorWindow : public RepaintMark {
@@ -41,6 +43,9 @@ public:
     // Null when there is no display to connect to, no parent, or the window could not
     // be made (a parent id that names no window).
     static X11EditorWindow* open(editor::EditorPort& plugin, Window parent, int width, int height);
+    // The open window behind an editor's handle; null when it names none. Only the
+    // window's own thread may use what it gets.
+    static X11EditorWindow* fromHandle(NativeWindow handle);
     // Destroys the window and releases every X and Cairo resource with the connection.
     ~X11EditorWindow();
     X11EditorWindow(const X11EditorWindow&) = delete;
@@ -55,11 +60,15 @@ public:
     Window parent() const { return parent_; }
     unsigned int eventState() const { return eventState_; }
     void resize(int width, int height);
-    // The pop-up menu at client (x, y) and the message box: both answer from a later
-    // event. A new one replaces one still open, which is answered with nothing.
+    // The pop-up menu at client (x, y), the message box and the update panel: each answers
+    // from a later event. A new menu replaces one still open, and a new box or panel one
+    // still standing; the one replaced goes unanswered.
     void openMenu(std::vector<editor::MenuItem> items, int clientX, int clientY, editor::MenuAnswer answer);
     void openMessageBox(const std::string& text, const std::string& caption, editor::MessageBoxKind kind,
                         editor::MessageBoxDone done);
+    // False when the panel's window could not be made (done is then never called).
+    bool openUpdatePanel(const KorvenUpdateShield::UpdateStatus& status, KorvenUpdateShield::UpdateState state,
+                         KorvenUpdateShield::UpdateAnswer done);
     // Owns the clipboard with text from the user's last gesture on; false when refused.
     bool setClipboardText(const std::string& text);
     bool copyText(const std::string& text) override;  // the same, from the services below the editor
@@ -70,7 +79,9 @@ private:
     void handle(_XEvent& event);
     bool handlePopups(_XEvent& event);  // true: the event was a pop-up's
     void closeMenu(bool answer);
-    void closeMessageBox(bool answer);
+    void closeDialog(bool answer);
+    void placeDialog(std::unique_ptr<X11Dialog> dialog);
+    void passToParent(const _XEvent& event, long mask);
     void handleButton(const _XEvent& event);
     void handleKey(_XEvent& event);
     void tickIfDue();
@@ -88,7 +99,8 @@ private:
     unsigned int eventState_ = 0;  // modifiers and buttons of the event being handled
     DoubleClickDetector doubleClick_;
     std::unique_ptr<X11PopupMenu> menu_;
-    std::unique_ptr<X11MessageBox> box_;
+    std::unique_ptr<X11Dialog> dialog_;
+    std::bitset<256> keysPassedOn_;  // key codes whose press went to the parent
     std::unique_ptr<X11Clipboard> clipboard_;
     unsigned long lastEventTime_ = 0;  // server time of the last pointer or key event
     bool gone_ = false;

@@ -1,6 +1,7 @@
 #include "platform/linux/ui/x11_message_box.h"
 
 #include <algorithm>
+#include <utility>
 
 // Last: Xlib's macros would clash with the editor's names.
 #include <X11/Xlib.h>
@@ -23,6 +24,11 @@ X11MessageBox::X11MessageBox(Display* display, const std::string& text, const st
     if (!popup_->valid()) return;
     XSetInputFocus(display_, popup_->window(), RevertToParent, CurrentTime);
     paint();
+}
+
+std::function<void(editor::EditorHost&)> X11MessageBox::takeReply() {
+    if (!done_) return {};
+    return [done = std::exchange(done_, {}), answer = answer_](editor::EditorHost& host) { done(host, answer); };
 }
 
 void X11MessageBox::paint() {

@@ -10,24 +10,22 @@
 
 #include "editor/editor_host.h"
 #include "editor/popup_picture.h"
+#include "platform/linux/ui/x11_dialog.h"
 #include "platform/linux/ui/x11_popup_window.h"
-
-union _XEvent;
 
 namespace korven::platform {
 
-class X11MessageBox {
+class X11MessageBox : public X11Dialog {
 public:
     // Centred on the root rectangle (x, y, w, h) of the window it belongs to.
     X11MessageBox(_XDisplay* display, const std::string& text, const std::string& caption, editor::MessageBoxKind kind,
                   int ownerX, int ownerY, int ownerWidth, int ownerHeight, unsigned long transientFor,
                   editor::MessageBoxDone done);
 
-    unsigned long window() const { return popup_ ? popup_->window() : 0; }
-    // An event of the box's window. True when it is answered; answer() is then the answer.
-    bool handle(_XEvent& event);
+    unsigned long window() const override { return popup_ ? popup_->window() : 0; }
+    bool handle(_XEvent& event) override;
+    std::function<void(editor::EditorHost&)> takeReply() override;
     int answer() const { return answer_; }
-    editor::MessageBoxDone takeDone() { return std::move(done_); }
 
 private:
     void paint();

@@ -25,11 +25,13 @@ X11PopupWindow::X11PopupWindow(Display* display, Kind kind, int x, int y, int wi
                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                             CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask, &attributes);
     if (window_ == 0) return;
-    const char* className = kind == Kind::Menu ? KORVEN_EDITOR_CLASS_NAME_NARROW "Menu" : KORVEN_EDITOR_CLASS_NAME_NARROW "Box";
+    const char* className = kind == Kind::Menu     ? KORVEN_EDITOR_CLASS_NAME_NARROW "Menu"
+                            : kind == Kind::Dialog ? KORVEN_EDITOR_CLASS_NAME_NARROW "Box"
+                                                   : "KorvenUpdatePanelModalCls";
     XClassHint hint{const_cast<char*>(className), const_cast<char*>(className)};
     XSetClassHint(display_, window_, &hint);
     XStoreName(display_, window_, title);
-    if (kind == Kind::Dialog) {
+    if (kind != Kind::Menu) {
         if (transientFor != 0) XSetTransientForHint(display_, window_, transientFor);
         Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(display_, window_, &deleteWindow, 1);
@@ -47,6 +49,18 @@ X11PopupWindow::X11PopupWindow(Display* display, Kind kind, int x, int y, int wi
         XChangeProperty(display_, window_, type, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&dialog), 1);
     }
+    if (kind == Kind::Panel) {
+        // Borderless (the Motif hints' decorations flag, with no decorations), above the
+        // others and off the task bar, as a topmost tool window.
+        const long noDecorations[5] = {2, 0, 0, 0, 0};
+        const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+        XChangeProperty(display_, window_, motif, motif, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(noDecorations), 5);
+        const Atom states[2] = {XInternAtom(display_, "_NET_WM_STATE_ABOVE", False),
+                                XInternAtom(display_, "_NET_WM_STATE_SKIP_TASKBAR", False)};
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(states), 2);
+    }
     XMapRaised(display_, window_);
     surface_ = cairo_xlib_surface_create(display_, window_, DefaultVisual(display_, screen), width, height);
 }
@@ -59,12 +73,12 @@ X11PopupWindow::~X11PopupWindow() {
     if (window_ != 0) XDestroyWindow(display_, window_);
 }
 
-void X11PopupWindow::paint(const std::function<void(editor::Canvas&)>& draw) {
+void X11PopupWindow::paint(const std::function<void(editor::Canvas&)>& draw, double scale) {
     if (surface_ == nullptr) return;
     // Composed off-screen and copied in one go, as the editor's frames are.
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     {
-        CairoCanvas canvas(image, 1.0, 1.0);
+        CairoCanvas canvas(image, scale, scale);
         draw(canvas);
     }
     cairo_t* cr = cairo_create(surface_);

@@ -1,6 +1,7 @@
 // A top-level window of the editor's own connection that the editor draws itself: the
-// pop-up menu (unmanaged, over everything) and the message box (managed, kept above the
-// host's window). Painted through a Cairo canvas at one pixel per base unit.
+// pop-up menu (unmanaged, over everything), the message box (managed, kept above the
+// host's window) and the update panel (managed, without the window manager's frame,
+// above every window and off the task bar). Painted through a Cairo canvas.
 #pragma once
 
 #include <cairo/cairo.h>
@@ -16,9 +17,10 @@ namespace korven::platform {
 class X11PopupWindow {
 public:
     using Window = unsigned long;
-    enum class Kind { Menu, Dialog };
+    enum class Kind { Menu, Dialog, Panel };
 
-    // At root position (x, y); a Dialog names transientFor as the window it belongs to.
+    // At root position (x, y); a Dialog or Panel names transientFor as the window it
+    // belongs to.
     X11PopupWindow(_XDisplay* display, Kind kind, int x, int y, int width, int height, Window transientFor,
                    const char* title);
     ~X11PopupWindow();
@@ -29,7 +31,8 @@ public:
     Window window() const { return window_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    void paint(const std::function<void(editor::Canvas&)>& draw);
+    // Draws at `scale` pixels per unit.
+    void paint(const std::function<void(editor::Canvas&)>& draw, double scale = 1.0);
 
 private:
     _XDisplay* display_;
