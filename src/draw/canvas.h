@@ -128,5 +128,7 @@ public:
 // Text for the canvas: each byte widened to one UTF-16 unit.
 std::u16string widen(const std::string& text);
 std::u16string widen(const char* text);
+// UTF-8 text for the canvas; each byte of a broken sequence becomes U+FFFD.
+std::u16string widenUtf8(const std::string& text);
 
 }  // namespace korven::editor

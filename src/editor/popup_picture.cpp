@@ -1,5 +1,7 @@
 #include "editor/popup_picture.h"
 
+#include <functional>
+
 #include "draw/palette.h"
 
 namespace korven::editor {
@@ -24,21 +26,43 @@ void frame(Canvas& c, float w, float h) {
     c.strokeRect({0.5f, 0.5f, w - 1.0f, h - 1.0f}, Pen::solid(kPopupBorder, 1.0f));
 }
 
-std::vector<std::string> breakLines(const std::string& text) {
-    std::vector<std::string> lines;
+Font boxFont() { return regularFont(12.5f); }
+constexpr float kBoxTextWidth = kBoxWidth - 2 * kBoxTextLeft;
+
+// Within `fits`: the longest start of line that fits, cut after its last space when it
+// has one; at least one character.
+size_t lineCut(const std::u16string& line, const std::function<bool(const std::u16string&)>& fits) {
+    size_t low = 1, high = line.size();  // fits(low chars) assumed; find the largest
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (fits(line.substr(0, mid))) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    const size_t space = line.rfind(u' ', low);
+    return space != std::u16string::npos && space > 0 ? space : low;
+}
+
+std::vector<std::u16string> breakLines(const std::u16string& text, Canvas* measuring) {
+    const auto fits = [&](const std::u16string& line) {
+        return measuring ? measuring->measureText(line, boxFont()).w <= kBoxTextWidth : line.size() <= kBoxLineChars;
+    };
+    std::vector<std::u16string> lines;
     size_t start = 0;
     while (start <= text.size()) {
-        const size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        while (line.size() > kBoxLineChars) {
-            size_t cut = line.rfind(' ', kBoxLineChars);
-            if (cut == std::string::npos || cut == 0) cut = kBoxLineChars;
+        const size_t end = text.find(u'\n', start);
+        std::u16string line = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        if (!line.empty() && line.back() == u'\r') line.pop_back();
+        while (!fits(line)) {
+            const size_t cut = lineCut(line, fits);
+            if (cut >= line.size()) break;  // a measure that disagrees with itself
             lines.push_back(line.substr(0, cut));
-            line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
+            line.erase(0, line[cut] == u' ' ? cut + 1 : cut);
         }
         lines.push_back(line);
-        if (end == std::string::npos) break;
+        if (end == std::u16string::npos) break;
         start = end + 1;
     }
     return lines;
@@ -68,9 +92,9 @@ void drawPopupMenu(Canvas& c, const std::vector<MenuItem>& items, int lit) {
     }
 }
 
-MessageBoxPicture layoutMessageBox(const std::string& text, MessageBoxKind kind) {
+MessageBoxPicture layoutMessageBox(const std::string& text, MessageBoxKind kind, Canvas* measuring) {
     MessageBoxPicture box;
-    box.lines = breakLines(text);
+    box.lines = breakLines(kind == MessageBoxKind::Confirmation ? widenUtf8(text) : widen(text), measuring);
     box.width = kBoxWidth;
     const int textBottom = kBoxCaptionHeight + 14 + static_cast<int>(box.lines.size()) * kBoxLineHeight;
     box.height = textBottom + 18 + kButtonHeight + 14;
@@ -115,10 +139,10 @@ void drawMessageBox(Canvas& c, const MessageBoxPicture& box, MessageBoxKind kind
         accent = palette::Amber;
     if (kind == MessageBoxKind::Error) accent = 0xFFE06A5E;
     c.fillRect({1, 1, 4, h - 2}, Brush::solid(accent));
-    const Font font = regularFont(12.5f);
+    const Font font = boxFont();
     float y = kBoxCaptionHeight + 14;
-    for (const std::string& line : box.lines) {
-        c.drawText(widen(line), font, {kBoxTextLeft, y, w - 2 * kBoxTextLeft, kBoxLineHeight}, &FormatLeft,
+    for (const std::u16string& line : box.lines) {
+        c.drawText(line, font, {kBoxTextLeft, y, w - 2 * kBoxTextLeft, kBoxLineHeight}, &FormatLeft,
                    Brush::solid(palette::TextValue));
         y += kBoxLineHeight;
     }

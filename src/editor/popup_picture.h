@@ -29,12 +29,15 @@ struct MessageBoxButton {
 };
 
 struct MessageBoxPicture {
-    std::vector<std::string> lines;  // the text, broken at line ends and to fit
+    std::vector<std::u16string> lines;  // the text, broken at line ends and to fit
     std::vector<MessageBoxButton> buttons;
     int width = 0, height = 0;
 };
 
-MessageBoxPicture layoutMessageBox(const std::string& text, MessageBoxKind kind);
+// A Confirmation's text is UTF-8, the others' one character a byte. Lines break at spaces
+// (a word too long for a line is cut) to fit the width, as measured by `measuring`; with
+// none, at 60 characters.
+MessageBoxPicture layoutMessageBox(const std::string& text, MessageBoxKind kind, Canvas* measuring = nullptr);
 // The button under (x, y)'s answer, 0 for none.
 int messageBoxAnswerAt(const MessageBoxPicture& box, int x, int y);
 // What closing the window answers: Cancel where there is one, No for Yes/No, else OK.

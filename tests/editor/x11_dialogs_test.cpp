@@ -42,41 +42,8 @@ protected:
     platform::X11EditorWindow& window() {
         return *static_cast<platform::X11EditorWindow*>(static_cast<platform::RepaintMark*>(inst->editor.editorWindow));
     }
-    // What the second client gets for target, "<refused>" when the owner refused.
     std::string readClipboard(const char* targetName) {
-        Display* d = host.display();
-        const Atom clipboard = XInternAtom(d, "CLIPBOARD", False), target = XInternAtom(d, targetName, False);
-        const Atom property = XInternAtom(d, "KORVEN_TEST_READ", False);
-        XConvertSelection(d, clipboard, target, property, host.parent(), CurrentTime);
-        XSync(d, False);
-        for (int round = 0; round < 200; ++round) {
-            dispatchIdle();
-            XEvent e;
-            if (!XCheckTypedWindowEvent(d, host.parent(), SelectionNotify, &e)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
-            }
-            if (e.xselection.property == None) return "<refused>";
-            Atom type = None;
-            int format = 0;
-            unsigned long items = 0, left = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(d, host.parent(), property, 0, 1 << 16, True, AnyPropertyType, &type, &format, &items,
-                               &left, &data);
-            std::string out;
-            if (format == 8) out.assign(reinterpret_cast<char*>(data), items);
-            if (format == 32) {  // atoms, named
-                const auto* atoms = reinterpret_cast<const Atom*>(data);
-                for (unsigned long i = 0; i < items; ++i) {
-                    char* name = XGetAtomName(d, atoms[i]);
-                    out += std::string(name) + " ";
-                    XFree(name);
-                }
-            }
-            if (data) XFree(data);
-            return out;
-        }
-        return "<no answer>";
+        return host.readClipboard(targetName, [this] { dispatchIdle(); });
     }
     void dispatchIdle() { inst->effect.dispatcher(&inst->effect, vst::effEditIdle, 0, 0, nullptr, 0.0f); }
 

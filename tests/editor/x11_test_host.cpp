@@ -227,6 +227,42 @@ bool X11TestHost::serverUse(int& clients, long& resources) const {
     return true;
 }
 
+std::string X11TestHost::readClipboard(const char* targetName, const std::function<void()>& whileWaiting) {
+    Display* d = display_;
+    const Atom clipboard = XInternAtom(d, "CLIPBOARD", False), target = XInternAtom(d, targetName, False);
+    const Atom property = XInternAtom(d, "KORVEN_TEST_READ", False);
+    XConvertSelection(d, clipboard, target, property, parent_, CurrentTime);
+    XSync(d, False);
+    for (int round = 0; round < 200; ++round) {
+        whileWaiting();
+        XEvent e;
+        if (!XCheckTypedWindowEvent(d, parent_, SelectionNotify, &e)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        if (e.xselection.property == None) return "<refused>";
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, parent_, property, 0, 1 << 16, True, AnyPropertyType, &type, &format, &items,
+                           &left, &data);
+        std::string out;
+        if (format == 8) out.assign(reinterpret_cast<char*>(data), items);
+        if (format == 32) {  // atoms, named
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < items; ++i) {
+                char* name = XGetAtomName(d, atoms[i]);
+                out += std::string(name) + " ";
+                XFree(name);
+            }
+        }
+        if (data) XFree(data);
+        return out;
+    }
+    return "<no answer>";
+}
+
 PrivateUserFolder::PrivateUserFolder() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = std::filesystem::temp_directory_path() /

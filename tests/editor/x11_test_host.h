@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     Picture read(Window window);
     Picture readScreen(int x, int y, int width, int height);
 
+    // The CLIPBOARD as this second client gets it for a target ("UTF8_STRING"; TARGETS as
+    // the atoms' names, each followed by a space); "<refused>" when the owner refused,
+    // "<no answer>" when it did not answer. whileWaiting lets the owner run meanwhile.
+    std::string readClipboard(const char* target, const std::function<void()>& whileWaiting);
+
     // Button presses the parent itself received (wheel notches passed on by the editor).
     std::vector<unsigned int> parentPresses();
 
@@ -84,6 +90,7 @@ class PrivateUserFolder {
 public:
     PrivateUserFolder();
     ~PrivateUserFolder();
+    const std::filesystem::path& root() const { return root_; }
     std::filesystem::path vaultFile() const;
     std::string vaultText() const;
 

@@ -196,6 +196,8 @@ void X11EditorWindow::closeDialog(bool answer) {
 
 bool X11EditorWindow::handlePopups(XEvent& event) {
     const Window target = event.xany.window;
+    // As on Windows, two presses make a double-click only in the same window.
+    if (event.type == ButtonPress && target != window_) doubleClick_.otherButton();
     if (menu_ && target == menu_->window()) {
         if (menu_->handle(event)) closeMenu(true);
         return true;

@@ -20,6 +20,7 @@ public:
 
     // A button-1 press at client (x, y) and X server time timeMs; true: a double-click.
     bool press(int x, int y, uint32_t timeMs);
+    // Another button, or a press in another window: the next press starts afresh.
     void otherButton() { armed_ = false; }
 
 private:

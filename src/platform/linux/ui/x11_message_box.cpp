@@ -3,16 +3,33 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/linux/ui/cairo_canvas.h"
+
 // Last: Xlib's macros would clash with the editor's names.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace korven::platform {
+namespace {
+
+// Laid out by the widths of the text as the box's canvas will draw it.
+editor::MessageBoxPicture measuredLayout(const std::string& text, editor::MessageBoxKind kind) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    editor::MessageBoxPicture picture;
+    {
+        CairoCanvas measuring(scratch, 1.0, 1.0);
+        picture = editor::layoutMessageBox(text, kind, &measuring);
+    }
+    cairo_surface_destroy(scratch);
+    return picture;
+}
+
+}  // namespace
 
 X11MessageBox::X11MessageBox(Display* display, const std::string& text, const std::string& caption,
                              editor::MessageBoxKind kind, int ownerX, int ownerY, int ownerWidth, int ownerHeight,
                              unsigned long transientFor, editor::MessageBoxDone done)
-    : display_(display), caption_(caption), kind_(kind), picture_(editor::layoutMessageBox(text, kind)),
+    : display_(display), caption_(caption), kind_(kind), picture_(measuredLayout(text, kind)),
       done_(std::move(done)) {
     const int screen = DefaultScreen(display_);
     const int x = std::max(0, std::min(ownerX + (ownerWidth - picture_.width) / 2,
