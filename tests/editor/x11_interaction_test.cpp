@@ -239,6 +239,18 @@ TEST_F(X11InteractionTest, TypesThroughTheWindowAndTheHost) {
     EXPECT_EQ(hostKey(0, vst::VKEY_RETURN), 0) << "Enter with nothing typed goes to the host";
 }
 
+// The editor took the keyboard with the click; what it has no use for goes on to the
+// host's window (a host's transport keys, say), presses and their releases.
+TEST_F(X11InteractionTest, KeysTheEditorDoesNotUseGoToTheHostsWindow) {
+    click(914, 466);  // OUT GAIN aimed: digits and Return are the entry's
+    host.parentKeys();
+    type({XK_space, XK_a, XK_5, XK_Return});
+    EXPECT_FLOAT_EQ(param(4), 23.0f / 36.0f);  // +5 dB typed
+    type({XK_Return});  // nothing typed: no use for it
+    EXPECT_EQ(host.parentKeys(), (std::vector<std::string>{"press space", "release space", "press a", "release a",
+                                                           "press Return", "release Return"}));
+}
+
 // The menu does not block: the idle call that opened it has returned while it stands,
 // so the host's own window goes on working; keys pick from it as on Windows.
 TEST_F(X11InteractionTest, PicksAProgramFromTheMenuWithoutBlockingTheHost) {

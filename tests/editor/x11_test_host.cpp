@@ -78,7 +78,7 @@ X11TestHost::~X11TestHost() {
 Window X11TestHost::makeParent() {
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(display_, DefaultScreen(display_));
-    a.event_mask = StructureNotifyMask | ButtonPressMask;
+    a.event_mask = StructureNotifyMask | ButtonPressMask | KeyPressMask | KeyReleaseMask;
     const Window w = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1140, 700, 0, CopyFromParent,
                                    InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
     XStoreName(display_, w, "Linux editor test host");
@@ -103,6 +103,10 @@ void X11TestHost::drain() {
         XEvent e;
         XNextEvent(display_, &e);
         if (e.type == ButtonPress && e.xbutton.window == parent_) presses_.push_back(e.xbutton.button);
+        if ((e.type == KeyPress || e.type == KeyRelease) && e.xkey.window == parent_) {
+            const char* name = XKeysymToString(XLookupKeysym(&e.xkey, 0));
+            keys_.push_back(std::string(e.type == KeyPress ? "press " : "release ") + (name ? name : "?"));
+        }
     }
 }
 
@@ -206,6 +210,13 @@ std::vector<unsigned int> X11TestHost::parentPresses() {
     drain();
     std::vector<unsigned int> out;
     out.swap(presses_);
+    return out;
+}
+
+std::vector<std::string> X11TestHost::parentKeys() {
+    drain();
+    std::vector<std::string> out;
+    out.swap(keys_);
     return out;
 }
 

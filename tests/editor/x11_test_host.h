@@ -72,6 +72,8 @@ public:
 
     // Button presses the parent itself received (wheel notches passed on by the editor).
     std::vector<unsigned int> parentPresses();
+    // Keys the parent itself received (passed on by the editor): "press space", "release a".
+    std::vector<std::string> parentKeys();
 
     // Clients of the server and the X resources they hold (the XRes extension).
     bool serverUse(int& clients, long& resources) const;
@@ -80,6 +82,7 @@ private:
     Display* display_ = nullptr;
     Window parent_ = 0;
     std::vector<unsigned int> presses_;
+    std::vector<std::string> keys_;
     Window makeParent();
     void drain();
 };
