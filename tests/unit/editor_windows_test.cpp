@@ -29,7 +29,9 @@ public:
         plugin.editorState().editorWindow = nullptr;
     }
     void shutdownGraphics(EditorPort&) override { log.push_back("shutdown"); }
-    void idle(EditorPort& plugin) override { log.push_back(plugin.editorState().editorWindow ? "idle" : "idle closed"); }
+    void idle(EditorPort& plugin) override {
+        log.push_back(plugin.editorState().editorWindow != nullptr ? "idle" : "idle closed");
+    }
 
     std::vector<std::string> log;
     bool refuse = false;

@@ -10,7 +10,8 @@ namespace korven::platform {
 
 void applyRoundedShape(Display* display, Window window, int width, int height, int radius) {
     int eventBase = 0, errorBase = 0;
-    if (radius < 1 || width < 2 * radius || height < 2 * radius || !XShapeQueryExtension(display, &eventBase, &errorBase)) return;
+    if (radius < 1 || width < 2 * radius || height < 2 * radius) return;
+    if (!XShapeQueryExtension(display, &eventBase, &errorBase)) return;
     std::vector<XRectangle> rows;
     auto span = [&](int y, int inset, int h) {
         rows.push_back({static_cast<short>(inset), static_cast<short>(y), static_cast<unsigned short>(width - 2 * inset),
