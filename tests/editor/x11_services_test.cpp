@@ -174,6 +174,7 @@ TEST_F(X11ServicesTest, TheBadgeChecksThenThePanelStandsAndReturnAsksForTheUpdat
     host.moveTo(editor, 600, 400);
     idle();
     const korven::x11test::Picture after = host.capture(effect, editor);
+    after.save("linux_editor_update_available.png");
     const auto badge = after.at(1062, 33);
     EXPECT_EQ((badge.r << 16) | (badge.g << 8) | badge.b, 0x1c140a);
     const auto band = after.at(5, 64);

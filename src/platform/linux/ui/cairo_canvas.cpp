@@ -1,6 +1,8 @@
 #include "platform/linux/ui/cairo_canvas.h"
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <deque>
 #include <string>
 #include <vector>
@@ -17,20 +19,62 @@ void rgba(cairo_pattern_t* pattern, double offset, editor::Argb c) {
 
 std::string utf8(const std::u16string& text) {
     std::string out;
-    for (char16_t c : text) {
-        const uint32_t u = c;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t u = text[i];
+        const bool pair = u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] < 0xE000;
+        if (pair) u = 0x10000 + ((u - 0xD800) << 10) + (text[++i] - 0xDC00);
         if (u < 0x80) {
             out.push_back(static_cast<char>(u));
         } else if (u < 0x800) {
             out.push_back(static_cast<char>(0xC0 | (u >> 6)));
             out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else {
+        } else if (u < 0x10000) {
             out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
         }
     }
     return out;
+}
+
+double advanceOf(cairo_t* cr, const std::u16string& text) {
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, utf8(text).c_str(), &te);
+    return te.x_advance;
+}
+
+// GDI+'s word wrap: lines break after spaces, which end no line; a word wider than a
+// line is broken between characters.
+std::vector<std::u16string> wrapLines(cairo_t* cr, const std::u16string& text, double room) {
+    std::vector<std::u16string> lines;
+    std::u16string rest = text;
+    while (!rest.empty()) {
+        if (advanceOf(cr, rest) <= room) {
+            lines.push_back(rest);
+            break;
+        }
+        size_t fit = 0;  // the longest start that fits, at least one character
+        for (size_t n = 1; n <= rest.size() && advanceOf(cr, rest.substr(0, n)) <= room; ++n) fit = n;
+        if (fit == 0) fit = 1;
+        size_t cut = fit;
+        if (fit < rest.size() && rest[fit] != u' ') {
+            const size_t space = rest.rfind(u' ', fit);
+            if (space != std::u16string::npos && space > 0) cut = space;
+        }
+        std::u16string line = rest.substr(0, cut);
+        while (!line.empty() && line.back() == u' ') line.pop_back();
+        lines.push_back(line);
+        size_t next = cut;
+        while (next < rest.size() && rest[next] == u' ') ++next;
+        rest.erase(0, next);
+    }
+    return lines;
 }
 
 // An arc of the ellipse in box, GDI+ style: degrees, clockwise on screen.
@@ -289,52 +333,132 @@ void CairoCanvas::drawPolyline(const std::vector<editor::PointF>& points, const 
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::selectFont(const editor::Font& font) {
-    // Fontconfig answers a missing "Segoe UI" with the system's default sans-serif.
-    cairo_select_font_face(cr_, font.family, CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+namespace {
+
+// The family Cairo is given for one the editor names. A Windows family that is not
+// installed (fontconfig then answers with the generic family) is stood in for by the
+// family Wine uses for it, where that one is installed: its widths are close to the
+// Windows ones, which the layout was made for. Decided once per family and thread, by
+// comparing the widths of a probe text.
+const char* familyFor(cairo_t* cr, const char* requested) {
+    struct StandIn {
+        const char* family;
+        const char* standIn;
+        const char* generic;
+    };
+    static constexpr StandIn kStandIns[] = {{"Segoe UI", "Liberation Sans", "sans-serif"},
+                                            {"Consolas", "Liberation Mono", "monospace"}};
+    const StandIn* entry = nullptr;
+    for (const StandIn& s : kStandIns)
+        if (std::strcmp(s.family, requested) == 0) entry = &s;
+    if (entry == nullptr) return requested;
+    thread_local const char* chosen[std::size(kStandIns)] = {};
+    const char*& pick = chosen[entry - kStandIns];
+    if (pick != nullptr) return pick;
+    const auto width = [cr](const char* family) {
+        cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 100.0);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, "Korven Transient Shaper 0123456789 %", &te);
+        return te.x_advance;
+    };
+    cairo_save(cr);
+    const double generic = width(entry->generic);
+    if (width(entry->family) != generic) {
+        pick = entry->family;
+    } else if (width(entry->standIn) != generic) {
+        pick = entry->standIn;
+    } else {
+        pick = entry->family;  // fontconfig's answer, as for any other family
+    }
+    cairo_restore(cr);
+    return pick;
+}
+
+}  // namespace
+
+void CairoCanvas::selectFont(const editor::Font& font, const std::u16string& text) {
+    const cairo_font_weight_t weight = font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL;
+    const char* family = familyFor(cr_, font.family);
+    cairo_select_font_face(cr_, family, CAIRO_FONT_SLANT_NORMAL, weight);
     cairo_set_font_size(cr_, font.size);
+    if (std::strcmp(family, font.family) == 0) return;
+    // A stand-in may lack a sign the text holds ("\u2715", "\u2713"); fontconfig's own
+    // answer for the named family then draws the whole text, as Cairo picks no glyph
+    // from another face.
+    bool plain = true;
+    for (char16_t c : text) plain = plain && c < 0x80;
+    if (plain) return;
+    const std::string bytes = utf8(text);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    bool missing = false;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, bytes.c_str(), static_cast<int>(bytes.size()),
+                                         &glyphs, &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < count; ++i) missing = missing || glyphs[i].index == 0;
+        cairo_glyph_free(glyphs);
+    }
+    if (missing) cairo_select_font_face(cr_, font.family, CAIRO_FONT_SLANT_NORMAL, weight);
 }
 
 void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font, editor::RectF layout,
                            const editor::TextFormat* format, const editor::Brush& brush) {
     if (text.empty()) return;
-    selectFont(font);
-    std::string shown = utf8(text);
-    cairo_text_extents_t te;
-    cairo_text_extents(cr_, shown.c_str(), &te);
-    const double room = layout.w - font.size / 3.0;
-    if (format && format->ellipsis && layout.w > 0 && te.x_advance > room) {
+    selectFont(font, text);
+    // GDI+ keeps a sixth of an em free on either side of a line; so do we, so that
+    // measured widths and placements agree with the Windows editor.
+    const double pad = font.size / 6.0;
+    const double room = layout.w - 2.0 * pad;
+    // As GDI+ does with a formatting rectangle that has a size: text wider than it wraps
+    // (unless asked not to) and nothing shows outside it. A zero size sets no bounds.
+    const bool bounded = layout.w > 0 && layout.h > 0;
+    const bool wraps = layout.w > 0 && !(format && format->noWrap);
+    std::vector<std::u16string> lines;
+    if (wraps && advanceOf(cr_, text) > room) {
+        lines = wrapLines(cr_, text, room);
+    } else {
+        lines.push_back(text);
+    }
+    if (!wraps && format && format->ellipsis && layout.w > 0 && advanceOf(cr_, text) > room) {
         std::u16string cut = text;
         while (!cut.empty()) {
             cut.pop_back();
-            shown = utf8(cut) + "\xE2\x80\xA6";
-            cairo_text_extents(cr_, shown.c_str(), &te);
-            if (te.x_advance <= room) break;
+            if (advanceOf(cr_, cut + u"\u2026") <= room) break;
         }
+        lines[0] = cut + u"\u2026";
     }
     cairo_font_extents_t fe;
     cairo_font_extents(cr_, &fe);
     const editor::Align h = format ? format->horizontal : editor::Align::Near;
     const editor::Align v = format ? format->vertical : editor::Align::Near;
-    // GDI+ keeps a sixth of an em free on either side of a line; so do we, so that
-    // measured widths and placements agree with the Windows editor.
-    const double pad = font.size / 6.0;
-    double x = layout.x + pad;
-    if (h == editor::Align::Center) x = layout.x + (layout.w - te.x_advance) / 2.0;
-    if (h == editor::Align::Far) x = layout.x + layout.w - te.x_advance - pad;
     const double lineHeight = fe.ascent + fe.descent;
-    double y = layout.y + fe.ascent;
-    if (v == editor::Align::Center) y = layout.y + (layout.h - lineHeight) / 2.0 + fe.ascent;
-    if (v == editor::Align::Far) y = layout.y + layout.h - fe.descent;
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, x, y);
+    const double block = lineHeight * static_cast<double>(lines.size());
+    double top = layout.y;
+    if (v == editor::Align::Center) top = layout.y + (layout.h - block) / 2.0;
+    if (v == editor::Align::Far) top = layout.y + layout.h - block;
+    if (bounded) {
+        cairo_save(cr_);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, layout.x, layout.y, layout.w, layout.h);
+        cairo_clip(cr_);
+    }
     setSource(brush);
-    cairo_show_text(cr_, shown.c_str());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string shown = utf8(lines[i]);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr_, shown.c_str(), &te);
+        double x = layout.x + pad;
+        if (h == editor::Align::Center) x = layout.x + (layout.w - te.x_advance) / 2.0;
+        if (h == editor::Align::Far) x = layout.x + layout.w - te.x_advance - pad;
+        cairo_new_path(cr_);
+        cairo_move_to(cr_, x, top + lineHeight * static_cast<double>(i) + fe.ascent);
+        cairo_show_text(cr_, shown.c_str());
+    }
+    if (bounded) cairo_restore(cr_);
 }
 
 editor::RectF CairoCanvas::measureText(const std::u16string& text, const editor::Font& font) {
-    selectFont(font);
+    selectFont(font, text);
     cairo_text_extents_t te;
     cairo_text_extents(cr_, utf8(text).c_str(), &te);
     cairo_font_extents_t fe;

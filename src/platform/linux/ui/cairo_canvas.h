@@ -47,7 +47,8 @@ private:
     void setSource(const editor::Brush& brush);
     bool fillKeptGradient(const editor::Path& path, const editor::Brush& brush);
     void setPen(const editor::Pen& pen);
-    void selectFont(const editor::Font& font);
+    // The face for text in font (a stand-in family where the named one is missing).
+    void selectFont(const editor::Font& font, const std::u16string& text);
     cairo_t* cr_;
 };
 
