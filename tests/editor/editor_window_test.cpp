@@ -12,38 +12,16 @@
 
 #include "busy_frame.h"
 #include "plugin/plugin_instance.h"
-#include "png_writer.h"
 #include "support/loaded_plugin.h"
 #include "test_host_window.h"
+#include "window_picture.h"
 
 namespace {
 
 using korven::testhost::dispatch;
 
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top-down
-    Rgb at(double baseX, double baseY) const {
-        const int x = static_cast<int>(baseX * width / 1140.0);
-        const int y = static_cast<int>(baseY * height / 700.0);
-        const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
-    void save(const std::string& name) const {
-        std::vector<uint8_t> rgb;
-        rgb.reserve(pixels.size() * 3);
-        for (uint32_t p : pixels) {
-            rgb.push_back(static_cast<uint8_t>(p >> 16));
-            rgb.push_back(static_cast<uint8_t>(p >> 8));
-            rgb.push_back(static_cast<uint8_t>(p));
-        }
-        korven::testing::writePng(name, width, height, rgb);
-    }
-};
+using korven::testing::Rgb;
+using Picture = korven::testing::WindowPicture;
 
 HWND makeParent() { return korven::testing::makeHostWindow(L"Editor test host"); }
 
@@ -60,35 +38,7 @@ int editorCount(HWND parent) {
 
 HWND editorOf(HWND parent) { return FindWindowExW(parent, nullptr, L"KorvenTransientShaperV30Editor", nullptr); }
 
-Picture capture(HWND editor) {
-    Picture pic;
-    RECT client{};
-    GetClientRect(editor, &client);
-    pic.width = client.right;
-    pic.height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = pic.width;
-    info.bmiHeader.biHeight = -pic.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageW(editor, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-    const uint32_t* p = static_cast<const uint32_t*>(bits);
-    pic.pixels.assign(p, p + static_cast<size_t>(pic.width) * pic.height);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    for (uint32_t& px : pic.pixels) px &= 0x00FFFFFF;
-    return pic;
-}
+Picture capture(HWND editor) { return korven::testing::captureWindow(editor, korven::testing::CaptureBy::PrintClient); }
 
 class EditorWindowTest : public ::testing::Test {
 protected:

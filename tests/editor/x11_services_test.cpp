@@ -206,14 +206,7 @@ TEST_F(X11ServicesTest, PanelAnswersByButtonsKeysAndTheWindowManager) {
         } else if (c.key != 0) {
             host.tap(c.key);
         } else {
-            XEvent close{};
-            close.xclient.type = ClientMessage;
-            close.xclient.window = panel;
-            close.xclient.message_type = XInternAtom(host.display(), "WM_PROTOCOLS", False);
-            close.xclient.format = 32;
-            close.xclient.data.l[0] = static_cast<long>(XInternAtom(host.display(), "WM_DELETE_WINDOW", False));
-            XSendEvent(host.display(), panel, False, NoEventMask, &close);
-            XFlush(host.display());
+            host.closeAsWindowManager(panel);
         }
         idle();
         EXPECT_EQ(host.topLevel(kPanelClass), 0u);
@@ -302,14 +295,7 @@ TEST_F(X11ServicesTest, FeedbackWritesTheReportCopiesTheSummaryAndAsksLater) {
         if (c.yes) {
             host.tap(XK_Return);
         } else {
-            XEvent close{};
-            close.xclient.type = ClientMessage;
-            close.xclient.window = box;
-            close.xclient.message_type = XInternAtom(host.display(), "WM_PROTOCOLS", False);
-            close.xclient.format = 32;
-            close.xclient.data.l[0] = static_cast<long>(XInternAtom(host.display(), "WM_DELETE_WINDOW", False));
-            XSendEvent(host.display(), box, False, NoEventMask, &close);
-            XFlush(host.display());
+            host.closeAsWindowManager(box);
         }
         idle();
         EXPECT_EQ(host.topLevel(kBoxClass), 0u);

@@ -213,6 +213,17 @@ std::vector<unsigned int> X11TestHost::parentPresses() {
     return out;
 }
 
+void X11TestHost::closeAsWindowManager(Window window) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    XSendEvent(display_, window, False, NoEventMask, &close);
+    XFlush(display_);
+}
+
 std::vector<std::string> X11TestHost::parentKeys() {
     drain();
     std::vector<std::string> out;

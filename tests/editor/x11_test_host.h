@@ -59,6 +59,9 @@ public:
     void key(unsigned long keysym, bool down);
     void tap(unsigned long keysym);
 
+    // What a window manager sends when the user closes window (WM_DELETE_WINDOW).
+    void closeAsWindowManager(Window window);
+
     // Makes window paint itself afresh (an exposure) and reads it back.
     Picture capture(vst::AEffect* effect, Window window);
     // What window shows now, without asking it to paint; a part of the screen.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/png_writer.h"
+#include "editor/window_picture.h"
 #include "net/test_server.h"
 #include "support/loaded_plugin.h"
 #include "test_host_window.h"
@@ -37,55 +37,12 @@ std::string userFolder() {
     return std::string(buffer) + "\\KorvenAudio";
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+using Picture = korven::testing::WindowPicture;
 
 // Through WM_PRINTCLIENT (the editor) or from the window's own surface (the panel).
 Picture capture(HWND window, bool printClient) {
-    Picture pic;
-    RECT client{};
-    GetClientRect(window, &client);
-    pic.width = client.right;
-    pic.height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = pic.width;
-    info.bmiHeader.biHeight = -pic.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC source = GetDC(window);
-    HDC dc = CreateCompatibleDC(source);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    if (printClient) {
-        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    } else {
-        BitBlt(dc, 0, 0, pic.width, pic.height, source, 0, 0, SRCCOPY);
-    }
-    GdiFlush();
-    const uint32_t* p = static_cast<const uint32_t*>(bits);
-    pic.pixels.assign(p, p + static_cast<size_t>(pic.width) * pic.height);
-    for (uint32_t& px : pic.pixels) px &= 0x00FFFFFF;
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(window, source);
-    return pic;
-}
-
-void savePng(const Picture& pic, const std::string& name) {
-    std::vector<uint8_t> rgb;
-    for (uint32_t px : pic.pixels) {
-        rgb.push_back(static_cast<uint8_t>(px >> 16));
-        rgb.push_back(static_cast<uint8_t>(px >> 8));
-        rgb.push_back(static_cast<uint8_t>(px));
-    }
-    korven::testing::writePng(name, pic.width, pic.height, rgb);
+    return korven::testing::captureWindow(window, printClient ? korven::testing::CaptureBy::PrintClient
+                                                              : korven::testing::CaptureBy::ScreenCopy);
 }
 
 std::function<void(HWND)> gInPanel;
@@ -171,9 +128,9 @@ TEST_F(UpdateClickWindow, ReturnStartsTheDownloadedSignedUpdater) {
         PostMessageW(panel, WM_KEYDOWN, VK_RETURN, 0);
     });
     ASSERT_TRUE(gPanelSeen) << "the panel did not appear";
-    savePng(panelPicture, "update_click_panel_available.png");
+    panelPicture.save("update_click_panel_available.png");
     const float scale = static_cast<float>(panelPicture.width) / 500.0f;
-    EXPECT_EQ(panelPicture.at(static_cast<int>(23 * scale), static_cast<int>(22 * scale)), 0xeab308u);  // status dot
+    EXPECT_EQ(panelPicture.pixel(static_cast<int>(23 * scale), static_cast<int>(22 * scale)), 0xeab308u);  // status dot
     EXPECT_EQ(server.requests("/files/" + prefix + "/version_manifest.json?t=").size(), 1u);
 
     for (int i = 0; i < 300 && !fs::exists(log); ++i) korven::testing::pumpMessages(1, 50);
@@ -191,10 +148,10 @@ TEST_F(UpdateClickWindow, ReturnStartsTheDownloadedSignedUpdater) {
     // The badge and the banner show the state the check left.
     korven::testing::pumpMessages(3, 30);
     const Picture after = capture(editor, true);
-    savePng(after, "update_click_editor_after.png");
-    EXPECT_EQ(after.at(1062, 33), 0x1c140au);  // the badge's "update available" fill
-    EXPECT_EQ(after.at(5, 64), 0x0e1219u);     // the banner's band
-    EXPECT_EQ(after.at(5, 51), 0xeab308u);     // its amber line
+    after.save("update_click_editor_after.png");
+    EXPECT_EQ(after.pixel(1062, 33), 0x1c140au);  // the badge's "update available" fill
+    EXPECT_EQ(after.pixel(5, 64), 0x0e1219u);     // the banner's band
+    EXPECT_EQ(after.pixel(5, 51), 0xeab308u);     // its amber line
 }
 
 TEST_F(UpdateClickWindow, EscapeOnAnUpToDateResultDoesNothingMore) {
@@ -206,8 +163,8 @@ TEST_F(UpdateClickWindow, EscapeOnAnUpToDateResultDoesNothingMore) {
     EXPECT_FALSE(fs::exists(folder + "\\KorvenUpdater.exe"));
     EXPECT_TRUE(server.requests("/files/" + prefix + "/precompiled/").empty());
     const Picture after = capture(editor, true);
-    EXPECT_EQ(after.at(1062, 33), 0x0b1412u);  // the badge's "up to date" fill
-    EXPECT_NE(after.at(5, 51), 0xeab308u);     // no banner
+    EXPECT_EQ(after.pixel(1062, 33), 0x0b1412u);  // the badge's "up to date" fill
+    EXPECT_NE(after.pixel(5, 51), 0xeab308u);     // no banner
 }
 
 }  // namespace

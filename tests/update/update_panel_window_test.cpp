@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/png_writer.h"
+#include "editor/window_picture.h"
 #include "platform/win32/ui/update_panel_win32.h"
 #include "update/update_control.h"
 #include "update/update_panel.h"
@@ -22,54 +22,13 @@ using namespace KorvenUpdateShield;
 
 int gDpiLabel = 96;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB
-    uint32_t at(float designX, float designY, float scale) const {
-        const int x = static_cast<int>(designX * scale), y = static_cast<int>(designY * scale);
-        return pixels[static_cast<size_t>(y) * width + x];
-    }
-};
-
-Picture capture(HWND window) {
-    Picture pic;
-    RECT client{};
-    GetClientRect(window, &client);
-    pic.width = client.right;
-    pic.height = client.bottom;
-    HDC source = GetDC(window);
-    HDC dc = CreateCompatibleDC(source);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = pic.width;
-    info.bmiHeader.biHeight = -pic.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, pic.width, pic.height, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    const uint32_t* p = static_cast<const uint32_t*>(bits);
-    pic.pixels.assign(p, p + static_cast<size_t>(pic.width) * pic.height);
-    for (uint32_t& px : pic.pixels) px &= 0x00FFFFFF;
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(window, source);
-    return pic;
+// In design units at the panel's scale.
+uint32_t designPixel(const korven::testing::WindowPicture& pic, float designX, float designY, float scale) {
+    return pic.pixel(static_cast<int>(designX * scale), static_cast<int>(designY * scale));
 }
 
-void savePng(const Picture& pic, const std::string& name) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(pic.pixels.size() * 3);
-    for (uint32_t px : pic.pixels) {
-        rgb.push_back(static_cast<uint8_t>(px >> 16));
-        rgb.push_back(static_cast<uint8_t>(px >> 8));
-        rgb.push_back(static_cast<uint8_t>(px));
-    }
-    korven::testing::writePng(name, pic.width, pic.height, rgb);
+korven::testing::WindowPicture capture(HWND window) {
+    return korven::testing::captureWindow(window, korven::testing::CaptureBy::ScreenCopy);
 }
 
 // What the test does once the panel is up; runs inside the panel's own loop.
@@ -136,7 +95,7 @@ TEST(UpdatePanelWindow, PicturesOfTheThreeSituations) {
     };
     const float scale = expectedScale();
     for (const Case& c : cases) {
-        Picture pic;
+        korven::testing::WindowPicture pic;
         RECT rect{};
         DWORD exStyle = 0;
         const int answer = runPanel(c.state, c.status, [&](HWND panel) {
@@ -151,20 +110,20 @@ TEST(UpdatePanelWindow, PicturesOfTheThreeSituations) {
         EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
         EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
         ASSERT_EQ(pic.width, panelPixelWidth(scale)) << c.name;
-        savePng(pic, std::string("update_panel_") + c.name + "_" + std::to_string(gDpiLabel) + "dpi.png");
-        EXPECT_EQ(pic.at(10, 200, scale), 0x080a0fu) << c.name;       // background
-        EXPECT_EQ(pic.at(250, 40, scale), 0x10141bu) << c.name;       // header
-        EXPECT_EQ(pic.at(23, 22, scale), c.statusColour) << c.name;   // status dot
-        EXPECT_EQ(pic.at(25, 300, scale), 0x102c24u) << c.name;       // primary button
-        EXPECT_EQ(pic.at(250, 300, scale), 0x12171fu) << c.name;      // portal button
-        EXPECT_EQ(pic.at(470, 30, scale), 0x161b24u) << c.name;       // close box
-        EXPECT_EQ(pic.at(25, 250, scale), 0x06080cu) << c.name;       // notes box
+        pic.save(std::string("update_panel_") + c.name + "_" + std::to_string(gDpiLabel) + "dpi.png");
+        EXPECT_EQ(designPixel(pic, 10, 200, scale), 0x080a0fu) << c.name;       // background
+        EXPECT_EQ(designPixel(pic, 250, 40, scale), 0x10141bu) << c.name;       // header
+        EXPECT_EQ(designPixel(pic, 23, 22, scale), c.statusColour) << c.name;   // status dot
+        EXPECT_EQ(designPixel(pic, 25, 300, scale), 0x102c24u) << c.name;       // primary button
+        EXPECT_EQ(designPixel(pic, 250, 300, scale), 0x12171fu) << c.name;      // portal button
+        EXPECT_EQ(designPixel(pic, 470, 30, scale), 0x161b24u) << c.name;       // close box
+        EXPECT_EQ(designPixel(pic, 25, 250, scale), 0x06080cu) << c.name;       // notes box
     }
 }
 
 TEST(UpdatePanelWindow, HoverLightsTheButtonUnderThePointer) {
     const float scale = expectedScale();
-    Picture pic;
+    korven::testing::WindowPicture pic;
     runPanel(UpdateAvailable, statusOf("3.1.0", 1, ""), [&](HWND panel) {
         SendMessageW(panel, WM_MOUSEMOVE, 0, at(300, 288, scale));
         UpdateWindow(panel);
@@ -173,8 +132,8 @@ TEST(UpdatePanelWindow, HoverLightsTheButtonUnderThePointer) {
         PostMessageW(panel, WM_KEYDOWN, VK_ESCAPE, 0);
     });
     ASSERT_GT(pic.width, 0);
-    EXPECT_EQ(pic.at(250, 300, scale), 0x1c2430u);  // portal, hovered
-    EXPECT_EQ(pic.at(25, 300, scale), 0x102c24u);   // primary, not
+    EXPECT_EQ(designPixel(pic, 250, 300, scale), 0x1c2430u);  // portal, hovered
+    EXPECT_EQ(designPixel(pic, 25, 300, scale), 0x102c24u);   // primary, not
 }
 
 TEST(UpdatePanelWindow, AnswersToKeysClicksAndClosing) {
