@@ -1,35 +1,12 @@
 #include "temp_folder.h"
 
-#include <algorithm>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
 #include <stdlib.h>
-#include <unistd.h>
-#endif
 
 namespace korven::feedbacktest {
-namespace fs = std::filesystem;
 
-TempFolder::TempFolder(bool asUserFolder) : asUserFolder_(asUserFolder) {
-    static std::atomic<int> counter{0};
-#if defined(_WIN32)
-    const unsigned long pid = GetCurrentProcessId();
-#else
-    const unsigned long pid = static_cast<unsigned long>(getpid());
-#endif
-    const fs::path dir =
-        fs::temp_directory_path() / ("korven_feedback_" + std::to_string(pid) + "_" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path_ = dir.string();
+TempFolder::TempFolder(bool asUserFolder) : testhost::TempFolder("korven_feedback"), asUserFolder_(asUserFolder) {
 #if !defined(_WIN32)
-    if (asUserFolder_) setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+    if (asUserFolder_) setenv("XDG_CONFIG_HOME", path().c_str(), 1);
 #endif
 }
 
@@ -37,37 +14,6 @@ TempFolder::~TempFolder() {
 #if !defined(_WIN32)
     if (asUserFolder_) unsetenv("XDG_CONFIG_HOME");
 #endif
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string TempFolder::join(const std::vector<std::string>& parts) const {
-    fs::path p(path_);
-    for (const auto& part : parts) p /= part;
-    return p.string();
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-bool fileExists(const std::string& path) {
-    std::error_code ignored;
-    return fs::exists(path, ignored);
-}
-
-std::vector<std::string> filesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(directory, error)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string diskLineEnd() {

@@ -4,27 +4,20 @@
 
 #include <string>
 
+#include "support/temp_files.h"
+
 namespace korven::updatetest {
 
 // A fresh, empty folder under the system's temporary folder, removed with the object.
-class TempFolder {
+class TempFolder : public testhost::TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const;  // path + separator + name
-
-private:
-    std::string path_;
+    TempFolder() : testhost::TempFolder("korven_update") {}
 };
 
-void writeBytes(const std::string& path, const std::string& bytes);
-std::string readBytes(const std::string& path);  // empty when missing
-bool fileExists(const std::string& path);
-void removePath(const std::string& path);  // file or whole folder; missing is fine
+using testhost::fileExists;
+using testhost::readBytes;
+using testhost::removePath;
+using testhost::writeBytes;
 
 // The per-user data folder (application-data folder + "KorvenAudio") as the code under
 // test finds it. Linux: a fresh temporary folder made this process's XDG_CONFIG_HOME.
