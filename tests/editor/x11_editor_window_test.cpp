@@ -21,6 +21,8 @@ namespace {
 using korven::testhost::dispatch;
 using korven::x11test::Picture;
 using korven::x11test::Rgb;
+using korven::x11test::expectLayout;
+using korven::x11test::framePixelsDiffering;
 using korven::x11test::X11TestHost;
 
 class X11EditorWindowTest : public ::testing::Test {

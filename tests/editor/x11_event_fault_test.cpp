@@ -15,6 +15,8 @@ namespace korven::shieldtest {
 namespace {
 
 using testhost::dispatch;
+using x11test::expectLayout;
+using x11test::framePixelsDiffering;
 
 struct KindCase {
     FaultKind kind;

@@ -20,6 +20,8 @@ namespace {
 using korven::testhost::automations;
 using korven::testhost::dispatch;
 using korven::testhost::hostCalls;
+using korven::x11test::expectLayout;
+using korven::x11test::framePixelsDiffering;
 using korven::x11test::X11TestHost;
 
 class X11InteractionTest : public ::testing::Test {

@@ -40,10 +40,6 @@ std::string readAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-uint32_t pixel(const korven::x11test::Picture& pic, int x, int y) {
-    return pic.pixels[static_cast<size_t>(y) * pic.width + x];
-}
-
 class X11ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -149,10 +145,10 @@ TEST_F(X11ServicesTest, TheBadgeChecksThenThePanelStandsAndReturnAsksForTheUpdat
     for (int py = 0; py < rh; ++py)
         for (int px = 0; px < rw; ++px) {
             const bool corner = (px < 8 || px >= rw - 8) && (py < 8 || py >= rh - 8);  // shaped away
-            if (!corner && pixel(shown, px, py) != rendered[static_cast<size_t>(py) * rw + px]) ++differing;
+            if (!corner && shown.pixel(px, py) != rendered[static_cast<size_t>(py) * rw + px]) ++differing;
         }
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(pixel(shown, scaled(23), scaled(22)), 0xeab308u);  // the status dot, amber
+    EXPECT_EQ(shown.pixel(scaled(23), scaled(22)), 0xeab308u);  // the status dot, amber
 
     // The editor takes no input while it stands: a segment click does nothing.
     const float before = effect->getParameter(effect, 1);
@@ -164,7 +160,7 @@ TEST_F(X11ServicesTest, TheBadgeChecksThenThePanelStandsAndReturnAsksForTheUpdat
     // this build (no key configured), so the release repository opens instead.
     host.moveTo(panel, scaled(100), scaled(288));
     idle();
-    EXPECT_EQ(pixel(host.read(panel), scaled(30), scaled(275)), 0x163e34u);
+    EXPECT_EQ(host.read(panel).pixel(scaled(30), scaled(275)), 0x163e34u);
     host.tap(XK_Return);
     idle();
     EXPECT_EQ(host.topLevel(kPanelClass), 0u);

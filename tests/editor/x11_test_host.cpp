@@ -47,24 +47,6 @@ std::vector<Window> childrenOf(Display* display, Window window) {
 
 }  // namespace
 
-Rgb Picture::at(double baseX, double baseY) const {
-    const int x = static_cast<int>(baseX * width / 1140.0);
-    const int y = static_cast<int>(baseY * height / 700.0);
-    const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-}
-
-void Picture::save(const char* path) const {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (uint32_t p : pixels) {
-        rgb.push_back(static_cast<uint8_t>(p >> 16));
-        rgb.push_back(static_cast<uint8_t>(p >> 8));
-        rgb.push_back(static_cast<uint8_t>(p));
-    }
-    korven::testing::writePng(path, width, height, rgb);
-}
-
 X11TestHost::X11TestHost() : display_(XOpenDisplay(nullptr)) {
     if (display_ != nullptr) parent_ = makeParent();
 }

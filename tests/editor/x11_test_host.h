@@ -12,21 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "picture.h"
 #include "vst/vst_abi.h"
 
 namespace korven::x11test {
 
-struct Rgb {
-    int r, g, b;
-};
-
-// A picture of a window, 0x00RRGGBB top-down; at() takes base units (1140 x 700).
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    Rgb at(double baseX, double baseY) const;
-    void save(const char* path) const;  // PNG beside the build
-};
+using testing::Picture;  // saved beside the build
+using testing::Rgb;
 
 class X11TestHost {
 public:

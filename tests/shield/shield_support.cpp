@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,37 +46,20 @@ void setUserFolderVariable(const std::string& value) {
 
 }  // namespace
 
-TempUserFolder::TempUserFolder() {
-    static std::atomic<int> counter{0};
-#if defined(_WIN32)
-    const unsigned long pid = GetCurrentProcessId();
-#else
-    const unsigned long pid = static_cast<unsigned long>(getpid());
-#endif
-    const fs::path dir = fs::temp_directory_path() /
-                         ("korven_shield_" + std::to_string(pid) + "_" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path_ = dir.string();
-    setUserFolderVariable(path_);
-}
+TempUserFolder::TempUserFolder() { setUserFolderVariable(path()); }
 
-TempUserFolder::~TempUserFolder() {
-    setUserFolderVariable("");
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
+TempUserFolder::~TempUserFolder() { setUserFolderVariable(""); }
 
 std::string TempUserFolder::logPath() const {
-    return (fs::path(path_) / "KorvenAudio" / "CrashReports" / "host_shield_log.txt").string();
+    return (fs::path(path()) / "KorvenAudio" / "CrashReports" / "host_shield_log.txt").string();
 }
 
 std::string TempUserFolder::olderLogPath() const {
-    return (fs::path(path_) / "KorvenAudio" / "CrashReports" / "host_shield_log.old.txt").string();
+    return (fs::path(path()) / "KorvenAudio" / "CrashReports" / "host_shield_log.old.txt").string();
 }
 
 std::string TempUserFolder::vaultPath() const {
-    return (fs::path(path_) / "KorvenAudio" / "CrashVault" / "KorvenTransientShaper_session.chnk").string();
+    return (fs::path(path()) / "KorvenAudio" / "CrashVault" / "KorvenTransientShaper_session.chnk").string();
 }
 
 std::string besideTestProgram(const std::string& name) {

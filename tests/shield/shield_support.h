@@ -8,6 +8,7 @@
 
 #include "shield/fault_injection.h"
 #include "support/loaded_plugin.h"
+#include "support/temp_files.h"
 
 namespace korven::shieldtest {
 
@@ -23,13 +24,13 @@ public:
     TempUserFolder(const TempUserFolder&) = delete;
     TempUserFolder& operator=(const TempUserFolder&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
     std::string logPath() const;
     std::string olderLogPath() const;  // where a full log moves aside
     std::string vaultPath() const;
 
 private:
-    std::string path_;
+    testhost::TempFolder folder_{"korven_shield"};
 };
 
 // A file the build put beside the test program (Windows), or an absolute path as it is.
