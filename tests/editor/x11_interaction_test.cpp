@@ -6,7 +6,7 @@
 
 #include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
 #include "support/loaded_plugin.h"
-#include "x11_test_host.h"
+#include "x11_editor_fixture.h"
 
 #include <X11/keysym.h>
 
@@ -22,27 +22,15 @@ using korven::testhost::dispatch;
 using korven::testhost::hostCalls;
 using korven::x11test::expectLayout;
 using korven::x11test::framePixelsDiffering;
-using korven::x11test::X11TestHost;
 
-class X11InteractionTest : public ::testing::Test {
+class X11InteractionTest : public korven::x11test::X11EditorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(korven::testhost::shippedPlugin().loaded());
-        ASSERT_TRUE(host.connected()) << "no X display";
-        effect = korven::testhost::shippedPlugin().create();
-        ASSERT_NE(effect, nullptr);
-        ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, host.parentHandle()), 1);
-        idle();
-        editor = host.editor();
-        ASSERT_NE(editor, 0u);
+        X11EditorFixture::SetUp();
         hostCalls().clear();
-    }
-    void TearDown() override {
-        if (effect) dispatch(effect, vst::effClose);
     }
 
     float param(int index) const { return effect->getParameter(effect, index); }
-    void idle(int ms = 40) { host.idle(effect, ms); }
     void click(int x, int y, int button = 1) {
         host.click(editor, x, y, button);
         idle();
@@ -65,10 +53,6 @@ protected:
     intptr_t hostKey(int character, int key) { return dispatch(effect, vst::effEditKeyDown, character, key); }
     const korven::PluginInstance& instance() const { return *static_cast<korven::PluginInstance*>(effect->object); }
 
-    korven::x11test::PrivateUserFolder folder;
-    X11TestHost host;
-    vst::AEffect* effect = nullptr;
-    Window editor = 0;
 };
 
 // PERIOD from 0.3043 dragged up 40 pixels: 0.00625 a pixel, 0.002 with Shift held.

@@ -11,7 +11,7 @@
 #include "platform/linux/ui/update_panel_render.h"
 #include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
 #include "support/loaded_plugin.h"
-#include "x11_test_host.h"
+#include "x11_editor_fixture.h"
 
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
@@ -30,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using korven::nettest::TestServer;
 using korven::testhost::dispatch;
-using korven::x11test::X11TestHost;
 
 constexpr char kPanelClass[] = "KorvenUpdatePanelModalCls";
 constexpr char kBoxClass[] = "KorvenTransientShaperV30EditorBox";
@@ -40,7 +39,7 @@ std::string readAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class X11ServicesTest : public ::testing::Test {
+class X11ServicesTest : public korven::x11test::X11EditorFixture {
 protected:
     void SetUp() override {
         prefix = std::string("x11_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -58,21 +57,12 @@ protected:
             << "[Updates]\nTunnelUrl=" << server.url("http", "/files/" + prefix) << "\n[Feedback]\nRelayUrl="
             << server.url("http", "/") << "\n";
 
-        ASSERT_TRUE(korven::testhost::shippedPlugin().loaded());
-        ASSERT_TRUE(host.connected()) << "no X display";
-        effect = korven::testhost::shippedPlugin().create();
-        ASSERT_NE(effect, nullptr);
-        ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, host.parentHandle()), 1);
-        idle();
-        editor = host.editor();
-        ASSERT_NE(editor, 0u);
+        X11EditorFixture::SetUp();
     }
     void TearDown() override {
-        if (effect) dispatch(effect, vst::effClose);
+        X11EditorFixture::TearDown();
         setenv("PATH", savedPath.c_str(), 1);
     }
-
-    void idle(int ms = 40) { host.idle(effect, ms); }
     korven::PluginInstance& instance() const { return *static_cast<korven::PluginInstance*>(effect->object); }
     // A top-level window of the class once the host has idled a while, else 0.
     Window waitFor(const char* className) {
@@ -103,11 +93,7 @@ protected:
         XTranslateCoordinates(host.display(), w, DefaultRootWindow(host.display()), 0, 0, &x, &y, &child);
     }
 
-    korven::x11test::PrivateUserFolder folder;
     TestServer& server = TestServer::get();
-    X11TestHost host;
-    vst::AEffect* effect = nullptr;
-    Window editor = 0;
     std::string prefix, savedPath;
     fs::path opened, userFolder;
 };
