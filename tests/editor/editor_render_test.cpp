@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "busy_frame.h"
+#include "layout_checks.h"
 #include "platform/linux/ui/editor_render.h"
 #include "plugin/model/parameters.h"
 #include "plugin/plugin_instance.h"
@@ -14,46 +15,15 @@
 namespace korven {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-struct Render {
-    int width, height;
-    std::vector<uint32_t> pixels;
-    Rgb at(double baseX, double baseY) const {
-        const int x = static_cast<int>(baseX * width / 1140.0);
-        const int y = static_cast<int>(baseY * height / 700.0);
-        const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
-};
+using Render = testing::Picture;
+using testing::expectLayout;
+using testing::Rgb;
 
 Render render(PluginInstance& inst, int w, int h, const std::string& png) {
     Render out{w, h, {}};
     EXPECT_TRUE(platform::renderEditorImage(inst, w, h, out.pixels, png));
     EXPECT_EQ(out.pixels.size(), static_cast<size_t>(w) * h);
     return out;
-}
-
-void expectLayout(const Render& pic) {
-    const Rgb top = pic.at(6, 120), bottom = pic.at(6, 660);
-    EXPECT_NEAR(top.b, 0x11 - 6 * 120 / 700, 3);
-    EXPECT_GT(top.b, bottom.b);
-    int border = 0;
-    const int row = 400 * pic.height / 700;
-    for (int x = static_cast<int>(14.5 * pic.width / 1140); x <= static_cast<int>(17.5 * pic.width / 1140); ++x)
-        border = std::max(border, static_cast<int>(pic.pixels[static_cast<size_t>(row) * pic.width + x] & 0xFF));
-    EXPECT_GT(border, pic.at(11, 400).b + 12);
-    EXPECT_GT(border, pic.at(24, 400).b + 12);
-    const Rgb med = pic.at(124, 122), fast = pic.at(38, 122);
-    EXPECT_GT(med.b, fast.b + 15);
-    EXPECT_GT(med.g, fast.g + 15);
-    int bright = 0;
-    for (double x = 140; x < 180; x += 0.5)
-        for (double y = 126; y < 138; y += 0.5)
-            if (pic.at(x, y).b > 0x90) ++bright;
-    EXPECT_GT(bright, 10);
 }
 
 class EditorRender : public ::testing::Test {

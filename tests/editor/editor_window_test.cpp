@@ -14,6 +14,7 @@
 #include "plugin/plugin_instance.h"
 #include "support/loaded_plugin.h"
 #include "test_host_window.h"
+#include "layout_checks.h"
 #include "window_picture.h"
 
 namespace {
@@ -62,32 +63,7 @@ protected:
 };
 
 // The checks that prove the layout, at any client size.
-void expectLayout(const Picture& pic) {
-    // Background gradient, left of panel 1: darker at the bottom than at the top.
-    const Rgb top = pic.at(6, 120), bottom = pic.at(6, 660);
-    EXPECT_NEAR(top.b, 0x11 - 6 * 120 / 700, 3);
-    EXPECT_NEAR(bottom.b, 0x11 - 6 * 660 / 700, 3);
-    EXPECT_GT(top.b, bottom.b);
-    EXPECT_LT(top.r, 16);
-    // Panel 1's left border stands out from the background and the panel body.
-    int border = 0;
-    for (int x = static_cast<int>(14.5 * pic.width / 1140); x <= static_cast<int>(17.5 * pic.width / 1140); ++x)
-        border = std::max(border, static_cast<int>(pic.pixels[static_cast<size_t>(400 * pic.height / 700) * pic.width + x] & 0xFF));
-    const Rgb outside = pic.at(11, 400), inside = pic.at(24, 400);
-    EXPECT_GT(border, outside.b + 12);
-    EXPECT_GT(border, inside.b + 12);
-    // "MED" lit in cyan, "FAST" and "SLOW" unlit.
-    const Rgb med = pic.at(124, 122), fast = pic.at(38, 122), slow = pic.at(210, 122);
-    EXPECT_GT(med.b, fast.b + 15);
-    EXPECT_GT(med.g, fast.g + 15);
-    EXPECT_NEAR(fast.b, slow.b, 3);
-    // The "MED" caption rendered: bright text pixels in the middle of the segment.
-    int bright = 0;
-    for (double x = 140; x < 180; x += 0.5)
-        for (double y = 126; y < 138; y += 0.5)
-            if (pic.at(x, y).b > 0x90) ++bright;
-    EXPECT_GT(bright, 10);
-}
+using korven::testing::expectLayout;
 
 TEST_F(EditorWindowTest, OpensOnceAtFullSizeAndShowsTheLayout) {
     vst::ERect* rect = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_checks.h"
 #include "picture.h"
 #include "vst/vst_abi.h"
 
@@ -96,8 +97,7 @@ private:
     std::filesystem::path root_;
 };
 
-// The layout checks shared by every picture of the editor, at any size.
-void expectLayout(const Picture& pic);
+using testing::expectLayout;
 
 // The frame the editor last composed (its Cairo layer) against what the window shows,
 // corners left out (the rounded shape lets the parent show there). Mismatching pixels.
