@@ -1,8 +1,7 @@
 #include "editor/popup_picture.h"
 
-#include <functional>
-
 #include "draw/palette.h"
+#include "draw/text_wrap.h"
 
 namespace korven::editor {
 namespace {
@@ -29,43 +28,10 @@ void frame(Canvas& c, float w, float h) {
 Font boxFont() { return regularFont(12.5f); }
 constexpr float kBoxTextWidth = kBoxWidth - 2 * kBoxTextLeft;
 
-// Within `fits`: the longest start of line that fits, cut after its last space when it
-// has one; at least one character.
-size_t lineCut(const std::u16string& line, const std::function<bool(const std::u16string&)>& fits) {
-    size_t low = 1, high = line.size();  // fits(low chars) assumed; find the largest
-    while (low < high) {
-        const size_t mid = (low + high + 1) / 2;
-        if (fits(line.substr(0, mid))) {
-            low = mid;
-        } else {
-            high = mid - 1;
-        }
-    }
-    const size_t space = line.rfind(u' ', low);
-    return space != std::u16string::npos && space > 0 ? space : low;
-}
-
 std::vector<std::u16string> breakLines(const std::u16string& text, Canvas* measuring) {
-    const auto fits = [&](const std::u16string& line) {
+    return wrapText(text, [&](const std::u16string& line) {
         return measuring ? measuring->measureText(line, boxFont()).w <= kBoxTextWidth : line.size() <= kBoxLineChars;
-    };
-    std::vector<std::u16string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = text.find(u'\n', start);
-        std::u16string line = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
-        while (!fits(line)) {
-            const size_t cut = lineCut(line, fits);
-            if (cut >= line.size()) break;  // a measure that disagrees with itself
-            lines.push_back(line.substr(0, cut));
-            line.erase(0, line[cut] == u' ' ? cut + 1 : cut);
-        }
-        lines.push_back(line);
-        if (end == std::u16string::npos) break;
-        start = end + 1;
-    }
-    return lines;
+    });
 }
 
 }  // namespace

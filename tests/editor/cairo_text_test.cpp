@@ -1,5 +1,5 @@
-// The Cairo canvas lays text out as GDI+ does in a formatting rectangle: too wide, it
-// wraps at spaces (a word too long for a line is broken), nothing shows outside the
+// The Cairo canvas lays text out as GDI+ does in a formatting rectangle: it breaks at
+// line ends and, too wide, at spaces (a word too long for a line is broken), nothing shows outside the
 // rectangle, a rectangle without a size bounds nothing, and a line asked not to wrap
 // stays one line. A sign the stand-in family lacks still draws.
 #include <gtest/gtest.h>
@@ -76,6 +76,7 @@ TEST(CairoText, WrapsClipsAndKeepsOneLineWhenAsked) {
         {"a long word is broken", std::u16string(40, u'W'), &korven::editor::FormatLeft, 4},
         {"no wrap: one line", words, &korven::editor::FormatButton, 1},
         {"fits: one line", u"Short", &korven::editor::FormatCenter, 1},
+        {"line ends break", u"One\r\nTwo\nThree", &korven::editor::FormatCenter, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

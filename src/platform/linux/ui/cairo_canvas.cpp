@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "draw/text_wrap.h"
 
 namespace korven::platform {
 namespace {
@@ -47,34 +49,6 @@ double advanceOf(cairo_t* cr, const std::u16string& text) {
     cairo_text_extents_t te;
     cairo_text_extents(cr, utf8(text).c_str(), &te);
     return te.x_advance;
-}
-
-// GDI+'s word wrap: lines break after spaces, which end no line; a word wider than a
-// line is broken between characters.
-std::vector<std::u16string> wrapLines(cairo_t* cr, const std::u16string& text, double room) {
-    std::vector<std::u16string> lines;
-    std::u16string rest = text;
-    while (!rest.empty()) {
-        if (advanceOf(cr, rest) <= room) {
-            lines.push_back(rest);
-            break;
-        }
-        size_t fit = 0;  // the longest start that fits, at least one character
-        for (size_t n = 1; n <= rest.size() && advanceOf(cr, rest.substr(0, n)) <= room; ++n) fit = n;
-        if (fit == 0) fit = 1;
-        size_t cut = fit;
-        if (fit < rest.size() && rest[fit] != u' ') {
-            const size_t space = rest.rfind(u' ', fit);
-            if (space != std::u16string::npos && space > 0) cut = space;
-        }
-        std::u16string line = rest.substr(0, cut);
-        while (!line.empty() && line.back() == u' ') line.pop_back();
-        lines.push_back(line);
-        size_t next = cut;
-        while (next < rest.size() && rest[next] == u' ') ++next;
-        rest.erase(0, next);
-    }
-    return lines;
 }
 
 // An arc of the ellipse in box, GDI+ style: degrees, clockwise on screen.
@@ -414,8 +388,8 @@ void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font,
     const bool bounded = layout.w > 0 && layout.h > 0;
     const bool wraps = layout.w > 0 && !(format && format->noWrap);
     std::vector<std::u16string> lines;
-    if (wraps && advanceOf(cr_, text) > room) {
-        lines = wrapLines(cr_, text, room);
+    if (wraps && (text.find(u'\n') != std::u16string::npos || advanceOf(cr_, text) > room)) {
+        lines = editor::wrapText(text, [&](const std::u16string& line) { return advanceOf(cr_, line) <= room; });
     } else {
         lines.push_back(text);
     }

@@ -1,0 +1,17 @@
+// Text broken into lines as GDI+ word-wraps it in a rectangle, for the canvases and the
+// pictures that lay out text themselves.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korven::editor {
+
+// Lines of text: at its line ends ("\n", "\r\n"), then after spaces so that each line
+// fits (the spaces at a break are dropped); a word too long for a line is broken between
+// characters. fits(line) says whether a line fits; a prefix of a fitting line must fit.
+std::vector<std::u16string> wrapText(const std::u16string& text,
+                                     const std::function<bool(const std::u16string&)>& fits);
+
+}  // namespace korven::editor
