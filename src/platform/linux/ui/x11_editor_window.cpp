@@ -142,8 +142,7 @@ void X11EditorWindow::openMenu(std::vector<editor::MenuItem> items, int clientX,
                                editor::MenuAnswer answer) {
     closeMenu(true);
     int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), clientX, clientY, &rootX, &rootY, &child);
+    toRoot(clientX, clientY, rootX, rootY);
     menu_ = std::make_unique<X11PopupMenu>(display_, std::move(items), rootX, rootY, std::move(answer));
     if (menu_->window() == 0) closeMenu(true);
 }
@@ -152,8 +151,7 @@ void X11EditorWindow::openMessageBox(const std::string& text, const std::string&
                                      editor::MessageBoxKind kind, editor::MessageBoxDone done) {
     closeDialog(false);
     int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    toRoot(0, 0, rootX, rootY);
     placeDialog(std::make_unique<X11MessageBox>(display_, text, caption, kind, rootX, rootY, width_, height_, parent_,
                                                 std::move(done)));
 }
@@ -162,11 +160,15 @@ bool X11EditorWindow::openUpdatePanel(const KorvenUpdateShield::UpdateStatus& st
                                       KorvenUpdateShield::UpdateState state, KorvenUpdateShield::UpdateAnswer done) {
     closeDialog(false);
     int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    toRoot(0, 0, rootX, rootY);
     placeDialog(std::make_unique<X11UpdatePanel>(display_, status, state, rootX, rootY, width_, height_, parent_,
                                                  std::move(done)));
     return dialog_ != nullptr;
+}
+
+void X11EditorWindow::toRoot(int clientX, int clientY, int& rootX, int& rootY) const {
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), clientX, clientY, &rootX, &rootY, &child);
 }
 
 // A dialog whose window could not be made is dropped unanswered.

@@ -81,6 +81,7 @@ private:
     void closeMenu(bool answer);
     void closeDialog(bool answer);
     void placeDialog(std::unique_ptr<X11Dialog> dialog);
+    void toRoot(int clientX, int clientY, int& rootX, int& rootY) const;  // client pixels on the screen
     void passToParent(const _XEvent& event, long mask);
     void handleButton(const _XEvent& event);
     void handleKey(_XEvent& event);
