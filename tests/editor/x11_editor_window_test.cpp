@@ -193,7 +193,8 @@ TEST_F(X11EditorWindowTest, TicksByElapsedTimeNotByIdleCalls) {
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
         if (hit.load() == 0.0f) {
             if (calls > 0) ++ticks;
-            hit.store(1.0f);
+            hit.store(1.0f);  // as a block does, which the editor counts
+            instance().audioBlocks.store(instance().audioBlocks.load() + 1);
         }
         dispatch(effect, vst::effEditIdle);
         ++calls;
