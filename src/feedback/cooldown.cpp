@@ -20,14 +20,11 @@ std::string cooldownFilePath(const std::string& appDataFolder) {
     return korvenFolder(appDataFolder) + platform::kNarrowSeparator + "feedback_cooldown.dat";
 }
 
-bool checkFeedbackCooldownAt(const std::string& appDataFolder, int64_t now, int64_t& remainingSeconds) {
+bool feedbackCooldownOpenAt(const std::string& appDataFolder, int64_t now, int64_t& remainingSeconds) {
     remainingSeconds = 0;
     if (appDataFolder.empty()) return true;
-    platform::createFolder(korvenFolder(appDataFolder));
-    const std::string path = cooldownFilePath(appDataFolder);
-
     long long last = 0;
-    if (FILE* file = std::fopen(path.c_str(), "r")) {
+    if (FILE* file = std::fopen(cooldownFilePath(appDataFolder).c_str(), "r")) {
         if (std::fscanf(file, "%lld", &last) != 1) last = 0;
         std::fclose(file);
     }
@@ -35,11 +32,22 @@ bool checkFeedbackCooldownAt(const std::string& appDataFolder, int64_t now, int6
         remainingSeconds = last - now + kFeedbackCooldownSeconds;
         return false;
     }
+    return true;
+}
+
+void stampFeedbackCooldownAt(const std::string& appDataFolder, int64_t now) {
+    if (appDataFolder.empty()) return;
+    platform::createFolder(korvenFolder(appDataFolder));
     // Text mode: the stamp's line end is the target's own.
-    if (FILE* file = std::fopen(path.c_str(), "w")) {
+    if (FILE* file = std::fopen(cooldownFilePath(appDataFolder).c_str(), "w")) {
         std::fprintf(file, "%lld\n", static_cast<long long>(now));
         std::fclose(file);
     }
+}
+
+bool checkFeedbackCooldownAt(const std::string& appDataFolder, int64_t now, int64_t& remainingSeconds) {
+    if (!feedbackCooldownOpenAt(appDataFolder, now, remainingSeconds)) return false;
+    stampFeedbackCooldownAt(appDataFolder, now);
     return true;
 }
 

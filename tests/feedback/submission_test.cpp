@@ -169,7 +169,9 @@ TEST(FeedbackSubmission, ReportsStartTheWorkerAndTheGateHoldsTheSecondBack) {
     rig.makeDeveloperDirectory();  // the dashboard post tells when each worker is done
     rig.relayUrl = server.url("http", "/");
     rig.environment.startSubmission = [](const feedback::FeedbackJob& j) {
-        EXPECT_TRUE(feedback::startFeedbackSubmission(j));
+        const bool started = feedback::startFeedbackSubmission(j);
+        EXPECT_TRUE(started);
+        return started;
     };
     RawRequest request;
 
