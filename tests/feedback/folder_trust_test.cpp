@@ -7,7 +7,7 @@
 
 #include "platform/app_data_folder.h"
 #include "platform/folder_trust.h"
-#include "second_user.h"
+#include "other_users.h"
 #include "temp_folder.h"
 
 #if !defined(_WIN32)
@@ -53,7 +53,27 @@ TEST(FolderTrust, WhatIsNotAFolderOrNotNamedWhollyIsNot) {
     for (const auto& c : cases) EXPECT_FALSE(platform::isPrivateFolder(c.path)) << c.what << ": " << c.path;
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+
+TEST(FolderTrust, AFolderEveryoneMayWriteToIsNot) {
+    TempFolder folder;
+    const std::string dir = folder.join({"dev"});
+    fs::create_directories(dir);
+    ASSERT_TRUE(platform::isPrivateFolder(dir));
+    ASSERT_TRUE(grantEveryoneWrite(dir));
+    EXPECT_FALSE(platform::isPrivateFolder(dir));
+    EXPECT_FALSE(platform::isPrivateFolder(folder.join({"dev", "below"}))) << "missing";
+}
+
+TEST(FolderTrust, AFolderReachedThroughADirectoryLinkIsNot) {
+    std::string fixture = KORVEN_LINK_FIXTURE;
+    for (char& c : fixture) c = c == '/' ? '\\' : c;
+    ASSERT_TRUE(platform::isPrivateFolder(fixture + "\\real"));
+    EXPECT_FALSE(platform::isPrivateFolder(fixture + "\\link"));
+    EXPECT_FALSE(platform::isPrivateFolder(fixture + "\\link\\"));
+}
+
+#else
 
 TEST(FolderTrust, AFolderOthersMayWriteIsNot) {
     TempFolder folder;

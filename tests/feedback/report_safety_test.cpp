@@ -17,7 +17,7 @@
 #include "json_reader.h"
 #include "platform/app_data_folder.h"
 #include "report_fixture.h"
-#include "second_user.h"
+#include "other_users.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -53,7 +53,24 @@ TEST(ReportSafety, ABuildWithoutADeveloperFolderHasNoDeveloperMode) {
     expectNoDeveloperMode(rig, rig.developerDirectory());
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+
+TEST(ReportSafety, ADeveloperFolderEveryoneMayWriteToIsNoDeveloperMode) {
+    ReportRig rig;
+    rig.makeDeveloperDirectory();
+    ASSERT_TRUE(grantEveryoneWrite(rig.developerDirectory()));
+    expectNoDeveloperMode(rig, rig.developerDirectory());
+}
+
+TEST(ReportSafety, ADeveloperFolderReachedThroughALinkIsNoDeveloperMode) {
+    std::string fixture = KORVEN_LINK_FIXTURE;
+    for (char& c : fixture) c = c == '/' ? '\\' : c;
+    ReportRig rig;
+    rig.environment.developerDirectory = fixture + "\\link";
+    expectNoDeveloperMode(rig, fixture + "\\real");
+}
+
+#else
 
 TEST(ReportSafety, ADeveloperFolderOthersCouldWriteIsNoDeveloperMode) {
     for (const mode_t mode : {0770, 0707, 0777}) {
