@@ -62,7 +62,9 @@ std::string cooldownLine(SendState sending, int64_t remainingSeconds) {
         return kBullet + " Sending diagnostic ping privately to Korven Audio Engineering (12h rate-limited).\n";
     }
     if (sending == SendState::NothingSent) {
-        return kBullet + " Diagnostics saved locally & ready to paste anywhere with Ctrl+V. Nothing is sent.\n";
+        return kBullet +
+               " Diagnostics saved locally & ready to paste anywhere with Ctrl+V. Nothing is sent to Korven Audio "
+               "Engineering.\n";
     }
     char wait[64];
     std::snprintf(wait, sizeof wait, "%dh %dm", static_cast<int>(remainingSeconds / 3600),

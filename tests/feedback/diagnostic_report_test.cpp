@@ -83,7 +83,8 @@ std::string expectedConfirmation(bool developer, const std::string& cooldownLine
 }
 
 const std::string kLocalOnlyLine =
-    "\u2022 Diagnostics saved locally & ready to paste anywhere with Ctrl+V. Nothing is sent.\n";
+    "\u2022 Diagnostics saved locally & ready to paste anywhere with Ctrl+V. Nothing is sent to Korven Audio "
+    "Engineering.\n";
 const std::string kSendingLine =
     "\u2022 Sending diagnostic ping privately to Korven Audio Engineering (12h rate-limited).\n";
 
@@ -306,11 +307,13 @@ TEST(DiagnosticReport, WithoutAPostTheBoxSaysNothingIsSentAndTheGateStaysOpen) {
         ReportRig rig;
         rig.relayUrl = c.relay;
         rig.submissionStarts = c.workerStarts;
-        const feedback::DiagnosticReport report = rig.run();
+        EXPECT_FALSE(rig.run().posting);
         EXPECT_EQ(rig.surface.boxTexts.at(0), expectedConfirmation(false, kLocalOnlyLine));
         EXPECT_FALSE(fileExists(cooldownFile(rig)));
         ASSERT_EQ(rig.jobs.size(), 1u);
-        if (c.workerStarts) EXPECT_EQ(rig.jobs[0].relayUrl, "");  // nothing for the worker to post to
+        if (c.workerStarts) {
+            EXPECT_EQ(rig.jobs[0].relayUrl, "");  // nothing for the worker to post to
+        }
         // The next report, with a relay that takes it, is not held back.
         rig.relayUrl = "https://relay.example/";
         rig.submissionStarts = true;

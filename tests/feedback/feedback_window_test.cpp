@@ -192,7 +192,8 @@ TEST(FeedbackWindow, ClickWritesTheReportFillsTheClipboardAndAsks) {
     EXPECT_EQ(gBox.text,
               "KORVEN AUDIO // DIAGNOSTICS & FEEDBACK SHIELD\n\n\u2713 Full plugin state, telemetry & UI screenshot "
               "captured!\n\u2713 Diagnostic summary COPIED TO CLIPBOARD (Ctrl+V ready)!\n\u2022 Diagnostics saved "
-              "locally & ready to paste anywhere with Ctrl+V. Nothing is sent.\n\u2022 Report ID: " + id +
+              "locally & ready to paste anywhere with Ctrl+V. Nothing is sent to Korven Audio Engineering.\n\u2022 "
+              "Report ID: " + id +
                   "\n\u2022 Saved to:  %APPDATA%\\KorvenAudio\\Feedback\\reports\\" + id +
                   ".json\n\nOpen your local Reports folder now?\n\u2022 [YES] : Open Local Reports Folder\n\u2022 "
                   "[NO]  : Return to DAW");

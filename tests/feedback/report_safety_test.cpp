@@ -65,6 +65,7 @@ TEST(ReportSafety, ADeveloperFolderEveryoneMayWriteToIsNoDeveloperMode) {
 TEST(ReportSafety, ADeveloperFolderReachedThroughALinkIsNoDeveloperMode) {
     std::string fixture = KORVEN_LINK_FIXTURE;
     for (char& c : fixture) c = c == '/' ? '\\' : c;
+    testhost::removePath(fixture + "\\real\\feedback_inbox");  // the fixture outlives the runs
     ReportRig rig;
     rig.environment.developerDirectory = fixture + "\\link";
     expectNoDeveloperMode(rig, fixture + "\\real");
