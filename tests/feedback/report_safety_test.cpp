@@ -71,6 +71,34 @@ TEST(ReportSafety, ADeveloperFolderReachedThroughALinkIsNoDeveloperMode) {
     expectNoDeveloperMode(rig, fixture + "\\real");
 }
 
+// Links made on the Linux side as the JSON report and the screenshot of the fixed time
+// (Wine cannot make links itself, and shows a link to a file as a plain file, so the log's
+// own check of a reparse point can only act on Windows).
+TEST(ReportSafety, LinksPlantedAsTheReportsFilesAreNeverWrittenThrough) {
+    std::string fixture = KORVEN_LINK_FIXTURE;
+    for (char& c : fixture) c = c == '/' ? '\\' : c;
+    const std::string appData = fixture + "\\planted";
+    const std::string root = appData + "\\KorvenAudio\\Feedback";
+    const std::string id = "KorvenTransientShaper_" + feedback::reportStamp(kReportTime);
+    ASSERT_EQ(id, "KorvenTransientShaper_20260314_210755") << "the fixture's names are of this time";
+    const auto tidy = [&] {  // what a run writes there; the links stay
+        testhost::removePath(root + "\\reports\\" + id + "_2.json");
+        testhost::removePath(root + "\\FEEDBACK_LOG.md");
+    };
+    tidy();
+    writeBytes(fixture + "\\precious.txt", "keep me\n");
+    ReportRig rig;
+    rig.environment.appDataFolder = appData;
+    rig.surface.hasFrame = true;
+    rig.surface.frame = testPicture(3, 2);
+    const feedback::DiagnosticReport report = rig.run();
+    EXPECT_EQ(readBytes(fixture + "\\precious.txt"), "keep me\n");
+    EXPECT_FALSE(fileExists(fixture + "\\not_there_yet"));
+    EXPECT_EQ(report.reportId, id + "_2");
+    EXPECT_NE(readBytes(report.jsonPath).find("\"screenshot\": \"None\""), std::string::npos);
+    tidy();
+}
+
 #else
 
 TEST(ReportSafety, ADeveloperFolderOthersCouldWriteIsNoDeveloperMode) {
