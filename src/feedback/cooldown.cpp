@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/app_data_folder.h"
+#include "platform/files.h"
 #include "platform/narrow_files.h"
 
 namespace korven::feedback {
@@ -38,11 +39,9 @@ bool feedbackCooldownOpenAt(const std::string& appDataFolder, int64_t now, int64
 void stampFeedbackCooldownAt(const std::string& appDataFolder, int64_t now) {
     if (appDataFolder.empty()) return;
     platform::createFolder(korvenFolder(appDataFolder));
-    // Text mode: the stamp's line end is the target's own.
-    if (FILE* file = std::fopen(cooldownFilePath(appDataFolder).c_str(), "w")) {
-        std::fprintf(file, "%lld\n", static_cast<long long>(now));
-        std::fclose(file);
-    }
+    // As text mode writes it: the target's own line end. Never through a link.
+    platform::rewritePlainFile(cooldownFilePath(appDataFolder),
+                               std::to_string(static_cast<long long>(now)) + platform::textLineEnd());
 }
 
 bool checkFeedbackCooldownAt(const std::string& appDataFolder, int64_t now, int64_t& remainingSeconds) {

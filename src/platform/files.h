@@ -80,6 +80,10 @@ private:
 // writing nothing, when the name is a link or anything but a plain file.
 bool appendToPlainFile(const std::string& path, const std::string& bytes);
 
+// Replaces the whole content of a plain file (created 0600 when missing); false, writing
+// nothing, when the name is a link or anything but a plain file.
+bool rewritePlainFile(const std::string& path, const std::string& bytes);
+
 // The whole of a plain file of at most maxBytes, not read through a link; false when it
 // is missing, a link, not a plain file or longer.
 bool readPlainFile(const std::string& path, size_t maxBytes, std::string& content);

@@ -190,6 +190,16 @@ bool appendToPlainFile(const std::string& path, const std::string& bytes) {
     return ::close(fd) == 0 && ok;
 }
 
+bool rewritePlainFile(const std::string& path, const std::string& bytes) {
+    // Truncated only once it is known to be a plain file.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool ok = plain && ftruncate(fd, 0) == 0 && writeAll(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
 bool readPlainFile(const std::string& path, size_t maxBytes, std::string& content) {
     content.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

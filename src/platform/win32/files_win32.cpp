@@ -158,6 +158,18 @@ bool appendToPlainFile(const std::string& path, const std::string& bytes) {
     return CloseHandle(file) && ok;
 }
 
+bool rewritePlainFile(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    // Cut only once it is known to be a plain file.
+    const bool ok = isPlainFile(file) && SetEndOfFile(file) &&
+                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    return CloseHandle(file) && ok;
+}
+
 bool readPlainFile(const std::string& path, size_t maxBytes, std::string& content) {
     content.clear();
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
