@@ -49,4 +49,43 @@ bool removeFile(const PathChar* path);
 
 uint32_t currentProcessId();
 
+// Files the plug-in makes for itself in its own folders (reports, screenshots, their log,
+// the install's random value), with narrow paths as the reporter keeps them. None of
+// them goes through a link: a name that is a symbolic link (Windows: a reparse point),
+// even one that points nowhere, is refused and nothing is written through it.
+enum class CreateResult { Created, NameTaken, Failed };
+
+class ExclusiveFile {
+public:
+    ExclusiveFile() = default;
+    ~ExclusiveFile();  // closes what is still open; what was written stays
+    ExclusiveFile(const ExclusiveFile&) = delete;
+    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+    // Creates the file only when nothing, not even a link, has that name (Linux:
+    // O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600; Windows: CREATE_NEW on the name itself,
+    // FILE_FLAG_OPEN_REPARSE_POINT). NameTaken when something has.
+    CreateResult create(const std::string& path);
+    bool write(const void* bytes, size_t size);
+    bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
+    // True when the file was created and every write and the close itself succeeded.
+    bool close();
+
+private:
+    intptr_t handle_ = -1;
+    bool failed_ = false;
+};
+
+// Appends the bytes in one write to a plain file, created (0600) when missing; false,
+// writing nothing, when the name is a link or anything but a plain file.
+bool appendToPlainFile(const std::string& path, const std::string& bytes);
+
+// Replaces the whole content of a plain file (created 0600 when missing); false, writing
+// nothing, when the name is a link or anything but a plain file.
+bool rewritePlainFile(const std::string& path, const std::string& bytes);
+
+// The whole of a plain file of at most maxBytes, not read through a link; false when it
+// is missing, a link, not a plain file or longer.
+bool readPlainFile(const std::string& path, size_t maxBytes, std::string& content);
+
 }  // namespace korven::platform

@@ -152,3 +152,72 @@ bool removeFile(const PathChar* path) { return unlink(path) == 0; }
 uint32_t currentProcessId() { return static_cast<uint32_t>(getpid()); }
 
 }  // namespace korven::platform
+
+namespace korven::platform {
+
+ExclusiveFile::~ExclusiveFile() { close(); }
+
+CreateResult ExclusiveFile::create(const std::string& path) {
+    close();
+    failed_ = false;
+    // O_EXCL alone already refuses any existing name, a link included; O_NOFOLLOW says so.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST || errno == ELOOP ? CreateResult::NameTaken : CreateResult::Failed;
+    handle_ = fd;
+    return CreateResult::Created;
+}
+
+bool ExclusiveFile::write(const void* bytes, size_t size) {
+    if (handle_ < 0 || failed_) return false;
+    if (!writeAll(static_cast<int>(handle_), static_cast<const char*>(bytes), size)) failed_ = true;
+    return !failed_;
+}
+
+bool ExclusiveFile::close() {
+    if (handle_ < 0) return false;
+    const bool closed = ::close(static_cast<int>(handle_)) == 0;
+    handle_ = -1;
+    return closed && !failed_;
+}
+
+bool appendToPlainFile(const std::string& path, const std::string& bytes) {
+    // O_NONBLOCK: a FIFO planted at the name must not hold the caller.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool ok = plain && writeAll(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+bool rewritePlainFile(const std::string& path, const std::string& bytes) {
+    // Truncated only once it is known to be a plain file.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool ok = plain && ftruncate(fd, 0) == 0 && writeAll(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+bool readPlainFile(const std::string& path, size_t maxBytes, std::string& content) {
+    content.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) <= maxBytes;
+    char chunk[4096];
+    while (ok) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        content.append(chunk, static_cast<size_t>(n));
+        if (content.size() > maxBytes) ok = false;
+    }
+    ::close(fd);
+    if (!ok) content.clear();
+    return ok;
+}
+
+}  // namespace korven::platform
