@@ -27,6 +27,7 @@ constexpr size_t kParamTextChars = vst::kVstMaxParamStrLen - 1;
 constexpr size_t kProgramNameChars = vst::kVstMaxProgNameLen - 1;
 constexpr size_t kVendorChars = vst::kVstMaxVendorStrLen - 1;
 constexpr intptr_t kVstVersion = 2400;
+constexpr intptr_t kPlugCategoryEffect = 1;  // hosts file a plug-in answering 0 as "Unknown"
 
 bool programInBank(const PluginInstance& inst, int index) {
     return index >= 0 && index < inst.programCount();
@@ -143,6 +144,7 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
             return 1;
         case effGetVendorVersion: return kVendorVersion;
         case effGetVstVersion: return kVstVersion;
+        case effGetPlugCategory: return kPlugCategoryEffect;
         case effCanBeAutomated: return (index >= 0 && index < kNumParams) ? 1 : 0;
         case effCanDo: return (ptr && canDo(static_cast<const char*>(ptr))) ? 1 : 0;
         case effEditKeyDown: {
