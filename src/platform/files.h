@@ -19,8 +19,9 @@ bool createDirectory(const PathChar* path);
 // is changed during the call and given back as it was. Heap-free.
 bool createUserDataRoot(PathChar* root);
 
-// Appends the bytes as they stand (no line-end translation), creating the file if
-// needed. Heap-free.
+// Appends the bytes as they stand (no line-end translation) in one write at the end of
+// the file (O_APPEND, FILE_APPEND_DATA), creating the file if needed; a link is not
+// followed (Linux). Heap-free.
 bool appendToFile(const PathChar* path, const char* bytes, size_t size);
 
 // The line end of the target's text files ("\r\n" on Windows).

@@ -82,11 +82,16 @@ bool createUserDataRoot(PathChar* root) {
 }
 
 bool appendToFile(const PathChar* path, const char* bytes, size_t size) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool ok = writeAll(fd, bytes, size);
+    // One write: with O_APPEND it lands whole at the end, never split around another
+    // process's bytes (a second write for a rest could be).
+    ssize_t n = 0;
+    do {
+        n = write(fd, bytes, size);
+    } while (n < 0 && errno == EINTR);
     close(fd);
-    return ok;
+    return n == static_cast<ssize_t>(size);
 }
 
 const char* textLineEnd() { return "\n"; }
