@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "common/identity.h"
 #include "dsp/engine.h"
@@ -49,14 +48,11 @@ intptr_t setChunk(PluginInstance& inst, const void* data, intptr_t size) {
     return 1;
 }
 
-// The state text for the calling thread, kept until that thread's next request.
+// The state text for the calling thread, kept until that thread's next request or end.
 intptr_t getChunk(PluginInstance& inst, void* ptr) {
     if (ptr == nullptr) return 0;
-    std::string text = buildStateChunk(inst);
-    const std::lock_guard<std::mutex> lock(inst.bankMutex);
-    std::string& kept = inst.chunkText[std::this_thread::get_id()];
-    kept = std::move(text);
-    *static_cast<void**>(ptr) = kept.data();
+    const std::string& kept = inst.chunkTexts.keep(buildStateChunk(inst));
+    *static_cast<void**>(ptr) = const_cast<char*>(kept.data());
     return static_cast<intptr_t>(kept.size());
 }
 
