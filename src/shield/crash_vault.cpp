@@ -59,8 +59,9 @@ platform::PathString temporaryPathFor(const platform::PathString& path) {
 // The writer's id, or 0 when the name is not of that form.
 uint32_t writerOfTemporary(const std::string& name, const std::string& sessionName) {
     const std::string suffix = ".tmp";
-    if (name.size() <= sessionName.size() + 1 + suffix.size() || name.compare(0, sessionName.size(), sessionName) != 0 ||
-        name[sessionName.size()] != '.' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    if (name.size() <= sessionName.size() + 1 + suffix.size() ||
+        name.compare(0, sessionName.size(), sessionName) != 0 || name[sessionName.size()] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
         return 0;
     }
     uint64_t id = 0;
@@ -142,7 +143,8 @@ void saveSession(shield::ShieldedPlugin& plugin) {
 void probeSession(shield::ShieldedPlugin& plugin) {
     const platform::PathString directory = vaultDirectory();
     if (!directory.empty()) removeLeftTemporaries(directory, kProductName);
-    const platform::PathString path = directory.empty() ? directory : joined(directory, std::string(kProductName) + "_session.chnk");
+    const platform::PathString path =
+        directory.empty() ? directory : joined(directory, std::string(kProductName) + "_session.chnk");
     uint64_t size = 0;
     plugin.setVaultHoldsState(!path.empty() && platform::fileSize(path.c_str(), size) && size > 16);
 }

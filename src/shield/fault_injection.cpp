@@ -114,7 +114,9 @@ bool faultTestCommand(ShieldedPlugin* inst, int32_t index, intptr_t command, voi
         case kFaultTestReleaseWriter: gWriterRelease.store(1); return true;
         case kFaultTestMarker: result = reinterpret_cast<intptr_t>(kFaultInjectionMarker); return true;
         case kFaultTestLogBusy: result = logBusy.load(); return true;
-        case kFaultTestChunkTexts: result = inst ? static_cast<intptr_t>(inst->vaultModel().chunkTexts.count()) : 0; return true;
+        case kFaultTestChunkTexts:
+            result = inst ? static_cast<intptr_t>(inst->vaultModel().chunkTexts.count()) : 0;
+            return true;
         default: return true;
     }
 }

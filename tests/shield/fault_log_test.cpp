@@ -113,7 +113,8 @@ TEST_F(ShieldLog, AFullLogMovesAsideToOneOlderFile) {
     // Nothing else piles up: the log, the one older file and the writers' lock file.
     std::vector<std::string> files = filesIn(folder.path() + "/KorvenAudio/CrashReports");
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"host_shield_log.lock", "host_shield_log.old.txt", "host_shield_log.txt"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"host_shield_log.lock", "host_shield_log.old.txt", "host_shield_log.txt"}));
 }
 
 // Several host processes faulting at once while the log reaches its bound: the log is

@@ -109,7 +109,8 @@ TEST_F(Vault, ASaveCutShortLeavesTheOldFileWhole) {
     recover(later);
     EXPECT_EQ(later->getParameter(later, 0), 0.375f);
     // The next probe clears away what the dead writer left.
-    EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashVault"), std::vector<std::string>{"KorvenTransientShaper_session.chnk"});
+    EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashVault"),
+              std::vector<std::string>{"KorvenTransientShaper_session.chnk"});
 }
 
 }  // namespace

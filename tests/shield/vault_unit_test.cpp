@@ -71,7 +71,8 @@ TEST(VaultFiles, TheProbeRemovesOnlyTheNewFilesOfWritersThatAreGone) {
     const std::string own = std::to_string(platform::currentProcessId());
     // No process ever has this id: beyond Linux's largest, and not a multiple of four on Windows.
     const std::string gone = "4294967294";
-    const std::vector<std::string> removed = {vault + "." + gone + "-00000000deadbeef-0.tmp", vault + "." + gone + "-7.tmp"};
+    const std::vector<std::string> removed = {vault + "." + gone + "-00000000deadbeef-0.tmp",
+                                              vault + "." + gone + "-7.tmp"};
     const std::vector<std::string> kept = {vault + "." + own + "-0123456789abcdef-3.tmp", vault + ".tmp",
                                            vault + ".x-1.tmp", vault + "." + gone + "-1.txt",
                                            folder.path() + "/KorvenAudio/CrashVault/notes." + gone + "-1.tmp"};
