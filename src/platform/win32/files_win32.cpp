@@ -86,7 +86,38 @@ bool replaceFileWith(const PathChar* from, const PathChar* to) {
 
 bool removeFile(const PathChar* path) { return DeleteFileW(path) != 0; }
 
+std::vector<std::string> plainFileNamesIn(const PathChar* folder) {
+    std::vector<std::string> names;
+    std::wstring pattern(folder);
+    pattern += L"\\*";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+        std::string name;
+        bool ascii = true;
+        for (const wchar_t* c = found.cFileName; *c != L'\0'; ++c) {
+            ascii = ascii && *c < 0x80;
+            name.push_back(static_cast<char>(*c));
+        }
+        if (ascii) names.push_back(std::move(name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
 uint32_t currentProcessId() { return GetCurrentProcessId(); }
+
+bool processIsRunning(uint32_t id) {
+    if (id == 0) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
 
 }  // namespace korven::platform
 
