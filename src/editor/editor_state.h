@@ -63,6 +63,11 @@ struct EditorState {
     bool shownFrameValid = false;
     DisplayList nextFrame;  // the frame being recorded (its buffers are reused)
 
+    // The clock (milliseconds) of a window that ticks itself from the host's idle calls
+    // (X11); null for the platform's monotonic clock. A test puts its own here to say
+    // when time passes.
+    uint64_t (*clockMs)() = nullptr;
+
     // What the shown frame was drawn with: a tick repaints when the host, a program or
     // the shield changed any of it meanwhile, though nothing moves.
     struct DrawnWith {
