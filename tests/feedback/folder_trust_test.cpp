@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/app_data_folder.h"
 #include "platform/folder_trust.h"
 #include "second_user.h"
 #include "temp_folder.h"
@@ -27,7 +28,7 @@ TEST(FolderTrust, AFolderOfTheUsersOwnIsPrivate) {
     chmod(mine.c_str(), 0700);
 #endif
     EXPECT_TRUE(platform::isPrivateFolder(mine));
-    EXPECT_TRUE(platform::isPrivateFolder(mine + fs::path::preferred_separator));
+    EXPECT_TRUE(platform::isPrivateFolder(mine + platform::kNarrowSeparator));
 }
 
 TEST(FolderTrust, WhatIsNotAFolderOrNotNamedWhollyIsNot) {
