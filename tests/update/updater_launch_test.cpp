@@ -24,6 +24,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "platform/win32/user_only_folder.h"
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -309,6 +311,94 @@ TEST_F(UpdaterLaunch, TheVerifiedFileCannotBeSwappedBeforeItStarts) {
     EXPECT_EQ(recorded.find("payload"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("--seed-dir"), std::string::npos) << recorded;
 }
+
+#if defined(_WIN32)
+std::string pinOf(const std::string& who) { return readBytes(updatersDir() + "\\keys\\" + who + ".sha256"); }
+
+// The signer's certificate must be the pinned one. Each of the others carries the
+// publisher's name somewhere; Wine checks the digest but neither chain, use nor time, so
+// each passes with its own certificate pinned: the refusal is the pin's.
+TEST_F(UpdaterLaunch, OnlyThePinnedCertificateStarts) {
+    const std::string path = plugins + S + kUpdater;
+    writeBytes(path, readBytes(updatersDir() + S + "good.exe"));
+    expectStarted(launchUpdaterWith(env, installPath(), nullptr), path);
+    for (const char* who : {"samename", "noeku", "expired", "selfsigned", "cnnul", "oonly"}) {
+        SCOPED_TRACE(who);
+        writeBytes(path, readBytes(updatersDir() + S + who + ".exe"));
+        fs::remove(log);
+        pagesOpened.clear();
+        expectRefused(launchUpdaterWith(env, installPath(), nullptr));
+        platform::VerifiedProgram program;
+        EXPECT_TRUE(platform::verifyProgramSignature(path, platform::SignatureTrust{pinOf(who), ""}, program));
+        EXPECT_FALSE(platform::verifyProgramSignature(path, platform::SignatureTrust{pinOf("good"), ""}, program));
+    }
+}
+
+// The copy that starts lies in a subfolder of the per-user folder and is held against
+// writing and deleting, while the candidate itself is let go.
+TEST_F(UpdaterLaunch, TheCopyThatStartsIsHeldInTheUsersFolder) {
+    const std::string path = plugins + S + kUpdater;
+    placeUpdater(Kind::Good, path);
+    platform::VerifiedProgram program;
+    ASSERT_TRUE(platform::verifyProgramSignature(path, env.trust, program));
+    const std::string copy = program.runPath();
+    ASSERT_EQ(fs::path(copy).parent_path().parent_path(), fs::path(user.path()));
+    EXPECT_EQ(readBytes(copy), readBytes(path));
+    EXPECT_FALSE(DeleteFileA(copy.c_str()));
+    EXPECT_EQ(CreateFileA(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(DeleteFileA(path.c_str())) << GetLastError();
+}
+
+// The folder's descriptor: a protected DACL with one entry, the user's. Wine keeps no
+// DACL on its files (it maps one to Unix mode bits and reads back a made-up one), so the
+// descriptor the folder is created with is what is looked at here.
+TEST(UserOnlyFolder, TheDescriptorLetsTheUserAloneIn) {
+    platform::UserOnlySecurity security;
+    ASSERT_TRUE(security.valid());
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(security.descriptor(), &control, &revision));
+    EXPECT_NE(control & SE_DACL_PROTECTED, 0) << "inherited entries would let others in";
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(security.descriptor(), &present, &dacl, &defaulted));
+    ASSERT_TRUE(present);
+    ASSERT_NE(dacl, nullptr) << "a null DACL lets everyone in";
+    ASSERT_EQ(dacl->AceCount, 1);
+    void* ace = nullptr;
+    ASSERT_TRUE(GetAce(dacl, 0, &ace));
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_EQ(allowed->Header.AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE),
+              OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    unsigned char buffer[256];
+    DWORD size = 0;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size));
+    CloseHandle(token);
+    EXPECT_TRUE(EqualSid(reinterpret_cast<PSID>(&allowed->SidStart), reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid));
+}
+
+// Under Wine a junction is a symbolic link of the host's file system: a candidate reached
+// through one in its folders is refused.
+TEST_F(UpdaterLaunch, ACandidateReachedThroughALinkedFolderIsRefused) {
+    const std::string real = temp.file("real");
+    fs::create_directories(real);
+    placeUpdater(Kind::Good, real + S + kUpdater);
+    const std::string linked = temp.file("linked");
+    std::error_code error;
+    fs::create_directory_symlink(real, linked, error);
+    if (error || (GetFileAttributesA(linked.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "this Wine shows no reparse point for a linked folder; the rule is shown in ReparsePoints.*";
+    }
+    platform::VerifiedProgram program;
+    EXPECT_TRUE(platform::verifyProgramSignature(real + S + kUpdater, env.trust, program));
+    EXPECT_FALSE(platform::verifyProgramSignature(linked + S + kUpdater, env.trust, program));
+}
+#endif
 
 #if !defined(_WIN32)
 // Another program rewrites the candidate in place the moment the check reads it; what

@@ -4,7 +4,6 @@
 // sharing until the copy has started: re-pointing a folder of the candidate's path
 // after the check changes nothing.
 #include <windows.h>
-#include <aclapi.h>
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
@@ -16,6 +15,7 @@
 #include "platform/code_signature.h"
 #include "platform/settings.h"
 #include "platform/win32/reparse_points.h"
+#include "platform/win32/user_only_folder.h"
 
 namespace korven::platform {
 
@@ -50,55 +50,13 @@ bool readPlainFile(const std::string& path, std::vector<unsigned char>& bytes) {
     return ok;
 }
 
-// The running user's SID, in `buffer`.
-PSID currentUser(std::vector<unsigned char>& buffer) {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return nullptr;
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    buffer.resize(size);
-    const bool ok = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    CloseHandle(token);
-    return ok ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid : nullptr;
-}
-
-// The per-user data folder's "Updater" subfolder, with a protected DACL that lets the
-// user alone in (an existing one gets that DACL again). Empty on any failure.
+// The per-user data folder's "Updater" subfolder, the user's alone. Empty on failure.
 std::string privateCopyFolder() {
     const std::string parent = perUserDataFolder();
     if (parent.empty()) return {};
     CreateDirectoryA(parent.c_str(), nullptr);
     const std::string folder = parent + "\\Updater";
-    std::vector<unsigned char> userBuffer;
-    PSID user = currentUser(userBuffer);
-    if (user == nullptr) return {};
-    EXPLICIT_ACCESSA access{};
-    access.grfAccessPermissions = GENERIC_ALL;
-    access.grfAccessMode = SET_ACCESS;
-    access.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
-    access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-    access.Trustee.TrusteeType = TRUSTEE_IS_USER;
-    access.Trustee.ptstrName = static_cast<LPSTR>(user);
-    PACL acl = nullptr;
-    if (SetEntriesInAclA(1, &access, nullptr, &acl) != ERROR_SUCCESS) return {};
-    SECURITY_DESCRIPTOR descriptor;
-    bool ok = InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
-              SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) &&
-              SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
-    if (ok) {
-        SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
-        if (!CreateDirectoryA(folder.c_str(), &attributes)) {
-            const DWORD error = GetLastError();
-            const DWORD found = GetFileAttributesA(folder.c_str());
-            ok = error == ERROR_ALREADY_EXISTS && found != INVALID_FILE_ATTRIBUTES &&
-                 (found & FILE_ATTRIBUTE_DIRECTORY) != 0 && (found & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
-                 SetNamedSecurityInfoA(const_cast<char*>(folder.c_str()), SE_FILE_OBJECT,
-                                       DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                       nullptr, acl, nullptr) == ERROR_SUCCESS;
-        }
-    }
-    LocalFree(acl);
-    return ok ? folder : std::string();
+    return makeUserOnlyFolder(folder) ? folder : std::string();
 }
 
 // Writes the bytes to `path` and opens it again for reading only, sharing only reading:
