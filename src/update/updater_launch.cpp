@@ -53,7 +53,7 @@ bool othersCanPlantIn(const std::string& folder) {
     if (folder.size() < 3 || !isDrive(folder.substr(0, 2)) || !isSeparator(folder[2])) return true;  // relative
     // Below the drive's root: plantable unless a second folder name follows.
     const size_t next = folder.find_first_of("\\/", 3);
-    return next == std::string::npos || next + 1 == folder.size();
+    return next == std::string::npos || folder.find_first_not_of("\\/", next) == std::string::npos;
 }
 
 bool deliversPrograms(const std::string& url) {
@@ -75,10 +75,7 @@ bool isDevFolder(const std::string& folder) {
 std::vector<std::string> updaterCandidates(const std::string& pluginFolder, const std::string& developerDir) {
     const std::string name = platform::kUpdaterFileName;
     std::vector<std::string> candidates;
-    if (!othersCanPlantIn(pluginFolder) && !isDevFolder(pluginFolder)) {
-        const bool endsInSeparator = isSeparator(pluginFolder.back());
-        candidates.push_back(pluginFolder + (endsInSeparator ? "" : kSep) + name);
-    }
+    if (!othersCanPlantIn(pluginFolder) && !isDevFolder(pluginFolder)) candidates.push_back(pluginFolder + kSep + name);
     candidates.push_back(std::string(platform::kSharedPluginFolder) + kSep + name);
     if (!developerDir.empty()) candidates.push_back(developerDir + kSep + name);
     candidates.push_back(std::string(platform::kCommonVst3Folder) + kSep + name);

@@ -56,10 +56,11 @@ TEST(UpdaterRules, CandidatesInOrder) {
 // below it is looked in; a relative name (the host's current folder) never is either.
 TEST(UpdaterRules, FoldersOtherUsersCanPlantInAreNotCandidates) {
     const std::pair<std::string, bool> cases[] = {
-        {"D:", true},         {"D:\\", true},           {"d:/", true},          {"D:\\VST", true},
-        {"D:\\VST\\", true},  {"D:/VST", true},           {"D:\\VST\\Korven", false}, {"C:\\Program Files\\VstPlugins", false},
-        {"plugins", true},    {"", true},                 {"/usr/lib/vst", false}, {"DX:\\VST", true},
-        {"\\\\server\\share\\vst", false},
+        {"D:", true},           {"D:\\", true},           {"d:/", true},
+        {"D:\\VST", true},       {"D:\\VST\\", true},      {"D:\\VST\\\\", true},
+        {"D:/VST", true},       {"D:\\VST\\Korven", false}, {"C:\\Program Files\\VstPlugins", false},
+        {"plugins", true},      {"", true},               {"DX:\\VST", true},
+        {"/usr/lib/vst", false}, {"\\\\server\\share\\vst", false},
     };
     for (const auto& [folder, plantable] : cases) {
         EXPECT_EQ(othersCanPlantIn(folder), plantable) << folder;
