@@ -303,6 +303,11 @@ TEST_F(UpdaterLaunch, TheVerifiedFileCannotBeSwappedBeforeItStarts) {
     writeBytes(other, payloadBytes());
     fs::permissions(other, fs::perms::owner_all, fs::perm_options::add);
     fs::rename(other, path);
+    // Nor can the held copy be changed, even through the descriptor that holds it.
+    const int held = static_cast<int>(program.handle());
+    EXPECT_LT(pwrite(held, "x", 1, 0), 0);
+    EXPECT_NE(ftruncate(held, 1), 0);
+    EXPECT_NE(ftruncate(held, 1 << 20), 0);
 #endif
     const std::string folder = pluginFolderOf(installPath());
     EXPECT_TRUE(platform::startVerifiedProgram(program, updaterParameterText(folder, "h"),
