@@ -1,6 +1,7 @@
 #include "update/updater_launch.h"
 
 #include "platform/app_data_folder.h"
+#include "platform/files.h"
 #include "platform/narrow_files.h"
 #include "platform/own_module.h"
 #include "platform/plugin_folders.h"
@@ -31,10 +32,8 @@ bool downloadWithSignature(const std::string& url, const std::string& path) {
     if (!HttpDownloadToFile(url, path)) return false;
     std::string signature;
     if (!HttpGetText(url + ".sig", signature)) return false;
-    std::FILE* file = std::fopen((path + ".sig").c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(signature.data(), 1, signature.size(), file) == signature.size();
-    return std::fclose(file) == 0 && written;
+    // Not through a link another program planted in the per-user folder.
+    return platform::rewritePlainFile(path + ".sig", signature);
 }
 #endif
 

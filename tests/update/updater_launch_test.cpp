@@ -214,6 +214,19 @@ TEST_F(UpdaterLaunch, DownloadsFromTheConfiguredLocation) {
     EXPECT_EQ(requestsFor("/files/" + prefix + "/precompiled/" + kUpdater), 1u);
 }
 
+#if !defined(_WIN32)
+// Another program's link where the signature is saved: nothing is written through it.
+TEST_F(UpdaterLaunch, ADownloadedSignatureIsNotWrittenThroughALink) {
+    const std::string victim = temp.file("victim.txt");
+    writeBytes(victim, "the user's own file");
+    fs::create_symlink(victim, user.file(kUpdater) + ".sig");
+    serveUpdater(server, Kind::Good, prefix);
+    configure(server.url("https", "/files/" + prefix));
+    expectRefused(launchUpdaterWith(env, installPath(), nullptr));
+    EXPECT_EQ(readBytes(victim), "the user's own file");
+}
+#endif
+
 TEST_F(UpdaterLaunch, AFailedConfiguredDownloadTriesTheBuiltInLocation) {
     serveUpdater(server, Kind::Good, prefix + "/builtin");
     configure(server.url("https", "/status/404/" + prefix + "/configured"));
