@@ -154,7 +154,9 @@ else
   ok "without keys the package is unsigned and its README.txt says so"
 fi
 
-# A user unpacks the archive and installs it as README.txt says.
+# A user unpacks the archive and installs it as README.txt says. The build folders are
+# moved away first, so nothing can be found through a path of the build.
+mv "$first/build" "$first/build-moved"
 scanner="$(ls /usr/lib/ardour*/ardour-vst-scanner 2>/dev/null | head -n 1)"
 scan() {  # <home> <.so>: the effect is found with its editor
   local out
@@ -206,7 +208,9 @@ for case in home vst_path; do
   before="$(cd "$install_home" && find . | sort)"
   cmake --build "$build" --target uninstall >/dev/null || fail "the uninstall target ($case)"
   gone="$(comm -23 <(echo "$before") <(cd "$install_home" && find . | sort) | tr '\n' ' ')"
-  [ "$gone" = "./$(realpath --relative-to="$install_home" "$where")/KorvenTransientShaper.so ./.local/bin/korven-render " ] &&
+  expected="$(printf '%s\n' "./$(realpath --relative-to="$install_home" "$where")/KorvenTransientShaper.so" \
+    ./.local/bin/korven-render | sort | tr '\n' ' ')"
+  [ "$gone" = "$expected" ] &&
     ok "uninstall removes exactly what was installed ($case)" || fail "uninstall ($case) removed: $gone"
 done
 [ -f "$install_home/.vst/Other.so" ] || fail "uninstall removed another plug-in"
