@@ -21,7 +21,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
-commit="$(git -C "$root" rev-parse HEAD)"
+# The packages are built from the commit, as from a fresh clone.
+commit="$(git -C "$root" rev-parse HEAD 2>/dev/null)" || { echo "skip: $root is not a git checkout"; exit 77; }
+[ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
+  echo "note: uncommitted changes are not in the packages checked here (commit $commit)"
 first="$work/first-tree-Xq7Rt"
 second="$work/second-tree-Mw3Lp"
 for tree in "$first" "$second"; do
@@ -82,7 +85,8 @@ with zipfile.ZipFile(zip_path) as z:
     if names != sorted(names): bad.append("zip members not sorted")
     for i in infos:
         if i.date_time != want: bad.append(f"zip {i.filename}: {i.date_time}")
-print("\n".join(bad))
+if bad:
+    print("\n".join(bad))
 sys.exit(1 if bad else 0)
 PY
 
