@@ -7,14 +7,21 @@
 #  - the DLL's Authenticode signature verifies (osslsigncode) and the Linux binaries' .sig
 #    files verify with the plug-in's own check, and a changed byte fails both;
 #  - without keys the package is unsigned and says so;
+#  - the packaged (stripped, signed) binaries pass korven-validate: the .so natively, the
+#    DLL under Wine when a Windows build tree with its prefix is given;
 #  - unpacked into a fresh HOME and installed as README.txt says, Ardour's scanner finds
 #    the plug-in and korven-render lists it; `cmake --install` and the uninstall target
 #    put it in ~/.vst (or $VST_PATH's first folder) and remove exactly that.
-# Usage: release_check.sh <package_signature_check program> [jobs]
+# Usage: release_check.sh <Linux build tree> [jobs] [Windows build tree]
+#   the Linux tree gives package_signature_check and korven-validate; the Windows one
+#   korven-validate.exe and the Wine prefix it runs in.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-verifier="$(realpath "$1")"
+linux_build="$(realpath "$1")"
+verifier="$linux_build/package_signature_check"
 jobs="${2:-$(nproc)}"
+windows_build="$(realpath -m "${3:-}")"
+[ -x "$verifier" ] && [ -x "$linux_build/korven-validate" ] || { echo "FAIL: build $linux_build first"; exit 1; }
 work="$(mktemp -d "${TMPDIR:-/tmp}/korven-release-check.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -140,6 +147,16 @@ for binary in KorvenTransientShaper.so korven-render; do
     ok "$binary with a changed byte fails verification"
 done
 grep -q "NOT signed" "$linux/README.txt" "$windows/README.txt" && fail "README.txt of a signed build says it is unsigned"
+
+# The binaries as shipped still do what the tested ones do.
+"$linux_build/korven-validate" "$linux/KorvenTransientShaper.so" > "$work/validate-linux.log" 2>&1 &&
+  ok "the packaged .so passes korven-validate" || { tail -20 "$work/validate-linux.log"; fail "korven-validate on the packaged .so"; }
+if [ -n "${3:-}" ]; then
+  (cd "$windows" && "$root/scripts/wine-run" "$windows_build/wineprefix" "$windows_build/korven-validate.exe" \
+     KorvenTransientShaper.dll) > "$work/validate-windows.log" 2>&1 &&
+    ok "the packaged, signed DLL passes korven-validate under Wine" ||
+    { tail -20 "$work/validate-windows.log"; fail "korven-validate on the packaged DLL under Wine"; }
+fi
 
 # Without keys: unsigned, and it says so.
 unsigned_log="$(cd "$second" && HOME="$work/home-second-Tz4Hn" scripts/package --jobs "$jobs" --out "$work/unsigned" 2>&1)" ||
