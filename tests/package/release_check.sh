@@ -20,7 +20,8 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 linux_build="$(realpath "$1")"
 verifier="$linux_build/package_signature_check"
 jobs="${2:-$(nproc)}"
-windows_build="$(realpath -m "${3:-}")"
+windows_build=""
+[ -z "${3:-}" ] || windows_build="$(realpath "$3")"
 [ -x "$verifier" ] && [ -x "$linux_build/korven-validate" ] || { echo "FAIL: build $linux_build first"; exit 1; }
 work="$(mktemp -d "${TMPDIR:-/tmp}/korven-release-check.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -151,7 +152,7 @@ grep -q "NOT signed" "$linux/README.txt" "$windows/README.txt" && fail "README.t
 # The binaries as shipped still do what the tested ones do.
 "$linux_build/korven-validate" "$linux/KorvenTransientShaper.so" > "$work/validate-linux.log" 2>&1 &&
   ok "the packaged .so passes korven-validate" || { tail -20 "$work/validate-linux.log"; fail "korven-validate on the packaged .so"; }
-if [ -n "${3:-}" ]; then
+if [ -n "$windows_build" ]; then
   (cd "$windows" && "$root/scripts/wine-run" "$windows_build/wineprefix" "$windows_build/korven-validate.exe" \
      KorvenTransientShaper.dll) > "$work/validate-windows.log" 2>&1 &&
     ok "the packaged, signed DLL passes korven-validate under Wine" ||
