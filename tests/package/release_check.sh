@@ -130,6 +130,10 @@ while IFS= read -r -d '' f; do
   fi
 done < <(find "$unpacked" -type f -print0)
 [ $leaked -eq 0 ] && ok "no file names a build folder, the user ($user), the machine or the date"
+# Not text, so strings cannot see it: the PE header's link time must be zero.
+pe_time="$(TZ=UTC x86_64-w64-mingw32-objdump -p "$windows/KorvenTransientShaper.dll" | sed -n 's/^Time\/Date[[:space:]]*//p' | head -n 1)"
+[ "$pe_time" = "Thu Jan  1 00:00:00 1970" ] && ok "the DLL's header carries no link time" ||
+  fail "the DLL's header carries the link time $pe_time"
 
 # Signatures: they verify, and one changed byte makes them fail.
 verify_out="$(osslsigncode verify -CAfile "$keys/authenticode.pem" -in "$windows/KorvenTransientShaper.dll" 2>&1)" &&
