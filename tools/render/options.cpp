@@ -1,7 +1,6 @@
 #include "options.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 
 #include "errors.h"
