@@ -63,6 +63,17 @@ TypedRange typedRange(int index) {
     return r;
 }
 
+// The unit a user reads: the host label, or where the display text carries its unit
+// itself ("100%", no label), what follows the number there.
+std::string unitOf(int index) {
+    const std::string label = paramLabel(index);
+    if (!label.empty()) return label;
+    const std::string display = paramDisplay(index, 1.0f);
+    float number = 0.0f;
+    const size_t used = parseFloatPrefix(display.data(), display.size(), number);
+    return trimmed(display.substr(used));
+}
+
 // A choice's texts in order, as the display names them across 0..1, each with the value
 // the editor's buttons write for it (0, 1/2, 1 or 0, 1/3, 2/3, 1).
 struct Choice {
@@ -113,7 +124,7 @@ float settingValue(int index, const std::string& name, const std::string& rawTex
         }
         throw ToolError(prefix + "'" + text + "' is not one of " + listOf(options) + " (or a value 0..1)");
     }
-    const std::string unit = paramLabel(index);
+    const std::string unit = unitOf(index);
     const TypedRange range = typedRange(index);
     const std::string allowed = "0..1, or " + range.lowText + unit + " to " + range.highText + unit;
     if (!endsWithIgnoringCase(text, unit) || !wholeNumber(trimmed(text.substr(0, text.size() - unit.size())), number)) {
