@@ -22,6 +22,20 @@ void clearMeterFeed(MeterFeed& feed) {
     }
 }
 
+void suspendEngine(EngineState& state) {
+    SleepState& sleep = state.sleep;
+    sleep.silentFrames = kFramesToSleep;
+    sleep.asleep.store(true, std::memory_order_relaxed);
+    sleep.metersCleared = true;
+    resetDetector(state.detector);
+    clearMeterFeed(state.meters);
+    // Silence would have written zero points all round the ring before the engine slept.
+    for (int k = 0; k < kScopePoints; ++k) {
+        state.scope.scopeIn[static_cast<size_t>(k)].store(0.0f, std::memory_order_relaxed);
+        state.scope.scopeDelta[static_cast<size_t>(k)].store(0.0f, std::memory_order_relaxed);
+    }
+}
+
 bool sleepGate(EngineState& state, float scanned, float* out0, float* out1, int n) {
     SleepState& sleep = state.sleep;
     if (scanned >= kSilenceLevel) {

@@ -72,4 +72,8 @@ void sleepCheck(EngineState& state, float scanned, const BlockMeters& meters, in
 
 void clearMeterFeed(MeterFeed& feed);
 
+// The host suspends the effect: the engine is left as a long silence leaves it, asleep
+// with its meters cleared and the scope on its zero line. Only while no block runs.
+void suspendEngine(EngineState& state);
+
 }  // namespace korven::dsp

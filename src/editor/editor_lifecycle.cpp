@@ -2,6 +2,7 @@
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "editor/gestures.h"
 #include "editor/editor_windows.h"
 
 namespace korven::editor {
@@ -14,6 +15,7 @@ bool openEditor(EditorPort& plugin, EditorWindows* windows, platform::NativeWind
 // editor on one thread while another idles it, and only the windows know how the two
 // take turns.
 void closeEditor(EditorPort& plugin, EditorWindows* windows) {
+    endGesture(plugin);  // the host hears the end of a drag the close cut short
     if (windows != nullptr) {
         windows->destroy(plugin);
     } else {

@@ -3,6 +3,8 @@
 // the crash vault and the other services hear of it. The instance implements it.
 #pragma once
 
+#include <cstdint>
+
 #include "draw/canvas.h"
 #include "platform/native_window.h"
 
@@ -26,13 +28,20 @@ public:
     virtual const PluginModel& model() const = 0;
     // Takes the transient hit the engine latched since the last tick (0 for none).
     virtual float takeTransientHit() = 0;
+    // Audio blocks the host has asked for so far (it wraps); unchanged while the audio stops.
+    virtual uint32_t audioBlockCount() const = 0;
 
     // Parameters and programs. The host hears each change but a program selection;
-    // reportAllParameters then tells it every value.
+    // reportAllParameters then tells it every value, and updateHostDisplay asks it to
+    // read the programs and parameters again. beginGesture and endGesture bracket the
+    // changes of one user's gesture on a parameter.
     virtual void setParameterAsGesture(int index, float value) = 0;
     virtual bool setTypedValue(int index, float realValue) = 0;  // false for choices and switches
+    virtual void beginGesture(int index) = 0;
+    virtual void endGesture(int index) = 0;
     virtual void selectProgram(int index) = 0;
     virtual void reportAllParameters() = 0;
+    virtual void updateHostDisplay() = 0;
     virtual void requestHostResize(int width, int height) = 0;
 
     // The crash vault: whether it holds a state, a save after an edit, "RECOVER" (which

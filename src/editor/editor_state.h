@@ -8,6 +8,7 @@
 #include "draw/surfaces.h"
 #include "editor/layout.h"
 #include "editor/value_entry.h"
+#include "common/parameter_ids.h"
 #include "platform/native_window.h"
 #include "vst/vst_abi.h"
 
@@ -67,10 +68,34 @@ struct EditorState {
     // when time passes.
     uint64_t (*clockMs)() = nullptr;
 
+    // What the shown frame was drawn with: a tick repaints when the host, a program or
+    // the shield changed any of it meanwhile, though nothing moves.
+    struct DrawnWith {
+        float params[kNumParams] = {};
+        int32_t program = 0;
+        bool tripped = false;
+        bool valid = false;  // a frame is shown
+    } drawnWith;
+
     // Timer: display smoothing and whether the last tick repainted.
     bool wasAnimating = false;
     float smoothedGainDb = 0.0f;
     float smoothedSurge = 0.0f;
+
+    // The audio counts as stopped once no block has arrived for a while: the host
+    // suspended the effect or calls it no more. The editor then shows no signal.
+    uint32_t blocksSeen = 0;     // the block count at the last tick that saw it change
+    uint64_t blocksSeenAt = 0;   // that tick's time, ms
+    bool blockClockStarted = false;
+    bool audioStopped = false;
+
+    // The user's gesture on a parameter that the host has been told of and not yet told
+    // the end of: a drag until the button is up, a wheel burst until a pause.
+    struct OpenGesture {
+        int32_t param = -1;  // -1: none
+        bool wheel = false;
+        uint64_t lastNotch = 0;  // ms
+    } gesture;
 };
 
 }  // namespace korven::editor

@@ -7,7 +7,9 @@
 #include "editor/editor_timer.h"
 #include "editor/frame.h"
 #include "editor/frame_damage.h"
+#include "editor/gestures.h"
 #include "editor/interaction.h"
+#include "plugin/model/plugin_model.h"
 
 namespace korven::editor {
 namespace {
@@ -24,6 +26,15 @@ void remake(std::unique_ptr<Layer>& layer, ViewSurfaces& surfaces, int cx, int c
 // Above this share of the client in changed pixels, one whole frame costs less than
 // many pieces.
 constexpr long long kWholeFrameShare = 3;  // of 5
+
+// Taken before the frame is drawn: a change made while it is drawn shows at the next tick.
+void noteDrawnWith(EditorState& ed, const EditorPort& plugin) {
+    EditorState::DrawnWith& drawn = ed.drawnWith;
+    for (int i = 0; i < kNumParams; ++i) drawn.params[i] = plugin.model().param(i);
+    drawn.program = plugin.model().currentProgram.load(std::memory_order_relaxed);
+    drawn.tripped = plugin.tripped();
+    drawn.valid = true;
+}
 
 long long pixels(const std::vector<Rect>& rects) {
     long long sum = 0;
@@ -47,6 +58,7 @@ void EditorView::paint(ViewSurfaces& surfaces, int cx, int cy, Rect invalid) {
         drawStaticLayer(*surfaces.canvasOn(*ed.staticLayer));
         fresh = true;
     }
+    noteDrawnWith(ed, plugin_);
     if (!surfaces.copiesLayerAreas()) {
         ed.shownFrameValid = false;
         surfaces.copyLayer(*ed.staticLayer, *ed.frameBuffer);
@@ -104,6 +116,7 @@ bool EditorView::keyDown(EditorHost& host, int virtualKey) { return onKeyDown(pl
 
 void EditorView::windowDestroyed(platform::NativeWindow window) {
     EditorState& ed = plugin_.editorState();
+    endGesture(plugin_);  // a drag cut short by the window's end still ends for the host
     releaseEditorSurfaces(ed);
     if (ed.editorWindow == window) ed.editorWindow = nullptr;
 }
@@ -113,6 +126,7 @@ void releaseEditorSurfaces(EditorState& ed) {
     ed.shownFrame.ops.clear();
     ed.nextFrame.ops.clear();
     ed.shownFrameValid = false;
+    ed.drawnWith.valid = false;
     ed.knobFaceCache.clear();
     ed.frameBuffer.reset();
     ed.staticLayer.reset();

@@ -7,6 +7,7 @@
 #include "editor/editor_host.h"
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
+#include "editor/gestures.h"
 #include "editor/program_menu.h"
 #include "editor/value_entry.h"
 #include "plugin/model/plugin_model.h"
@@ -24,7 +25,7 @@ constexpr int kDotHalfHeight = 10;
 bool switchIsOn(const EditorPort& plugin, int index) { return plugin.model().param(index) >= 0.5f; }
 
 void toggleSwitch(EditorPort& plugin, int index) {
-    plugin.setParameterAsGesture(index, switchIsOn(plugin, index) ? 0.0f : 1.0f);
+    editParameterOnce(plugin, index, switchIsOn(plugin, index) ? 0.0f : 1.0f);
 }
 
 // Rule 10's controls: a segment row or a switch. True when one was hit.
@@ -39,7 +40,7 @@ bool clickSelector(EditorPort& plugin, const Layout& layout, Point p) {
             if (!row.rects[i].contains(p.x, p.y)) continue;
             // 3-way choices are written as 0, 0.5, 1; 4-way ones as 0, 1/3, 2/3, 1.
             const float value = row.count == 3 ? 0.5f * static_cast<float>(i) : static_cast<float>(i) / 3.0f;
-            plugin.setParameterAsGesture(row.param, value);
+            editParameterOnce(plugin, row.param, value);
             return true;
         }
     }
@@ -69,7 +70,7 @@ bool onUpdateBanner(EditorPort& plugin, Point p) {
 void resetKnobAt(EditorPort& plugin, EditorHost& host, int clientX, int clientY) {
     const int k = hitTestKnob(toBasePoint(plugin.editorState(), clientX, clientY));
     if (k < 0) return;
-    plugin.setParameterAsGesture(kKnobs[k].param, kKnobs[k].resetValue);
+    editParameterOnce(plugin, kKnobs[k].param, kKnobs[k].resetValue);
     plugin.saveToVault();
     host.invalidate();
 }
@@ -105,7 +106,9 @@ void onMouseMove(EditorPort& plugin, EditorHost& host, int clientX, int clientY)
         // Always measured from where the drag began, so Shift rescales the whole movement.
         const float step = host.shiftDown() ? kDragStepFine : kDragStep;
         const float dy = static_cast<float>(ed.dragStartY - p.y);
-        plugin.setParameterAsGesture(kKnobs[ed.dragKnob].param, clampUnit(ed.dragStartValue + dy * step));
+        const int param = kKnobs[ed.dragKnob].param;
+        beginDrag(plugin, param);  // open since the press, unless something ended it
+        plugin.setParameterAsGesture(param, clampUnit(ed.dragStartValue + dy * step));
         host.invalidate();
         return;
     }
@@ -165,14 +168,12 @@ void onLeftButtonDown(EditorPort& plugin, EditorHost& host, int clientX, int cli
     }
     const int count = plugin.model().programCount();
     if (count > 0 && layout.presetPrev.contains(p.x, p.y)) {
-        plugin.selectProgram(wrapProgram(plugin.model().currentProgram - 1, count));
-        plugin.saveToVault();
+        loadProgramAsEdit(plugin, wrapProgram(plugin.model().currentProgram - 1, count));
         host.invalidate();
         return;
     }
     if (count > 0 && layout.presetNext.contains(p.x, p.y)) {
-        plugin.selectProgram(wrapProgram(plugin.model().currentProgram + 1, count));
-        plugin.saveToVault();
+        loadProgramAsEdit(plugin, wrapProgram(plugin.model().currentProgram + 1, count));
         host.invalidate();
         return;
     }
@@ -192,6 +193,7 @@ void onLeftButtonDown(EditorPort& plugin, EditorHost& host, int clientX, int cli
         ed.dragKnob = k;
         ed.dragStartY = p.y;
         ed.dragStartValue = plugin.model().param(kKnobs[k].param);
+        beginDrag(plugin, kKnobs[k].param);
         aimValueEntry(ed.valueEntry, kKnobs[k].param);
         host.setCapture();
         host.invalidate();
@@ -208,6 +210,7 @@ void onLeftButtonUp(EditorPort& plugin, EditorHost& host) {
     if (ed.dragKnob < 0) return;
     ed.dragKnob = -1;
     host.releaseCapture();
+    endGesture(plugin);
     plugin.saveToVault();
     host.invalidate();
 }
@@ -227,7 +230,7 @@ bool onMouseWheel(EditorPort& plugin, EditorHost& host, int clientX, int clientY
     float step = host.shiftDown() ? kWheelStepFine : kWheelStep;
     if (wheelDelta < 0) step = -step;
     const int param = kKnobs[k].param;
-    plugin.setParameterAsGesture(param, clampUnit(plugin.model().param(param) + step));
+    wheelNotch(plugin, param, clampUnit(plugin.model().param(param) + step), host.tickCount());
     plugin.saveToVault();
     host.invalidate();
     return true;

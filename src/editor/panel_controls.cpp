@@ -73,7 +73,8 @@ void drawPanelControls(Canvas& c, EditorPort& plugin) {
     const float in = std::max(meters.inPeakL.load(std::memory_order_relaxed), meters.inPeakR.load(std::memory_order_relaxed));
     const float out =
         std::max(meters.outPeakL.load(std::memory_order_relaxed), meters.outPeakR.load(std::memory_order_relaxed));
-    drawInOutMeters(c, in, out);
+    // An audio that stopped has no level, whatever its last block left.
+    drawInOutMeters(c, ed.audioStopped ? 0.0f : in, ed.audioStopped ? 0.0f : out);
 }
 
 }  // namespace korven::editor

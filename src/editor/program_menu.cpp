@@ -6,6 +6,7 @@
 #include "editor/editor_host.h"
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
+#include "editor/gestures.h"
 #include "plugin/model/plugin_model.h"
 #include "plugin/model/presets.h"
 
@@ -33,13 +34,19 @@ bool loadChosenProgram(EditorPort& plugin, EditorHost& host, int chosen) {
     const int count = plugin.model().programCount();
     if (chosen < kProgramMenuFirstId || chosen >= kProgramMenuFirstId + count) return false;
 
-    plugin.selectProgram(chosen - kProgramMenuFirstId);
-    // Unlike a host's program change, a choice made here is the user's edit: the host
-    // hears every value.
-    plugin.reportAllParameters();
-    plugin.saveToVault();
+    loadProgramAsEdit(plugin, chosen - kProgramMenuFirstId);
     host.invalidate();
     return true;
+}
+
+void loadProgramAsEdit(EditorPort& plugin, int index) {
+    endGesture(plugin);
+    plugin.selectProgram(index);
+    // Unlike a host's program change, a choice made here is the user's edit: the host
+    // hears every value, and its generic view and lanes read them again.
+    plugin.reportAllParameters();
+    plugin.updateHostDisplay();
+    plugin.saveToVault();
 }
 
 }  // namespace korven::editor

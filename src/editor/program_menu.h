@@ -14,6 +14,10 @@ constexpr int kProgramMenuFirstId = 2000;
 // case with a modal menu; a menu that does not block answers later).
 bool showPresetMenu(EditorPort& plugin, EditorHost& host);
 
+// A program the user chose in the editor (the menu or an arrow): loads it, tells the
+// host every value and asks it to read everything again, and saves the session.
+void loadProgramAsEdit(EditorPort& plugin, int index);
+
 // The menu's answer: loads the chosen program as above; false for none or a foreign id.
 bool loadChosenProgram(EditorPort& plugin, EditorHost& host, int chosen);
 

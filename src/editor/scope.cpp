@@ -46,9 +46,11 @@ void scopePoints(const float* in, const float* delta, int writeIndex, std::vecto
 void drawScope(Canvas& c, const EditorPort& plugin) {
     float in[dsp::kScopePoints];
     float delta[dsp::kScopePoints];
+    // The rings of an audio that stopped are stale: the trace lies on its zero line.
+    const bool stopped = plugin.editorState().audioStopped;
     for (int k = 0; k < dsp::kScopePoints; ++k) {
-        in[k] = plugin.model().engine.scope.scopeIn[k].load(std::memory_order_relaxed);
-        delta[k] = plugin.model().engine.scope.scopeDelta[k].load(std::memory_order_relaxed);
+        in[k] = stopped ? 0.0f : plugin.model().engine.scope.scopeIn[k].load(std::memory_order_relaxed);
+        delta[k] = stopped ? 0.0f : plugin.model().engine.scope.scopeDelta[k].load(std::memory_order_relaxed);
     }
     std::vector<PointF> inPoints, deltaPoints;
     scopePoints(in, delta, plugin.model().engine.scope.scopeWriteIndex.load(std::memory_order_relaxed), inPoints, deltaPoints);

@@ -5,6 +5,7 @@
 #include "editor/editor_api.h"
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
+#include "editor/gestures.h"
 #include "platform/clock.h"
 #include "plugin/model/number_text.h"
 #include "vst/vst_abi.h"
@@ -130,7 +131,7 @@ bool commitValueEntry(EditorPort& plugin, platform::NativeWindow window, int key
             float number = 0.0f;
             const size_t consumed = parseFloatPrefix(text.data(), text.size(), number);
             // A typed value is an edit: the vault keeps it.
-            if (consumed > 0 && std::isfinite(number) && plugin.setTypedValue(entry.target, number)) {
+            if (consumed > 0 && std::isfinite(number) && typeParameterOnce(plugin, entry.target, number)) {
                 plugin.saveToVault();
             }
         }

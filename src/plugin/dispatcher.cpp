@@ -5,6 +5,7 @@
 
 #include "common/identity.h"
 #include "dsp/engine.h"
+#include "dsp/meter_feed.h"
 #include "editor/editor_api.h"
 #include "editor/value_entry.h"
 #include "plugin/model/parameters.h"
@@ -115,7 +116,9 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
         case effSetSampleRate: dsp::setSampleRate(inst.engine, inst.params, opt); return 1;
         case effMainsChanged:
             // A resume starts a render afresh, as a new rate does: hosts render, then bounce.
+            // A suspension leaves the meters as silence would, so the editor comes to rest.
             if (value == 1) dsp::setSampleRate(inst.engine, inst.params, inst.engine.sampleRate);
+            if (value == 0) dsp::suspendEngine(inst.engine);
             return 0;
         case effSetBlockSize: inst.blockSize = static_cast<int32_t>(value); return 1;
         case effEditGetRect:

@@ -35,6 +35,8 @@ void KORVEN_VST_CALL processReplacing(vst::AEffect* effect, float** inputs, floa
                                       int32_t sampleFrames) {
     PluginInstance* inst = instanceOf(effect);
     if (inst == nullptr || outputs == nullptr || outputs[0] == nullptr || sampleFrames <= 0) return;
+    // The editor watches this count to see the audio stop; only this thread writes it.
+    inst->audioBlocks.store(inst->audioBlocks.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     const bool tripped = inst->shieldTripped.load(std::memory_order_relaxed);
     const bool clean = shield::guarded(Component::ProcessReplacing, [&] {
         // A tripped engine does no processing, so an injected engine fault stays quiet then.

@@ -66,11 +66,17 @@ void PluginInstance::setParameterAsGesture(int index, float value) { setParamete
 
 bool PluginInstance::setTypedValue(int index, float realValue) { return applyTypedValue(*this, index, realValue); }
 
+void PluginInstance::beginGesture(int index) { beginParameterEdit(*this, index); }
+
+void PluginInstance::endGesture(int index) { endParameterEdit(*this, index); }
+
 void PluginInstance::selectProgram(int index) { setProgram(*this, index); }
 
 void PluginInstance::reportAllParameters() {
     for (int i = 0; i < kNumParams; ++i) callHost(vst::audioMasterAutomate, i, 0, param(i));
 }
+
+void PluginInstance::updateHostDisplay() { callHost(vst::audioMasterUpdateDisplay, 0, 0, 0.0f); }
 
 void PluginInstance::requestHostResize(int width, int height) {
     callHost(vst::audioMasterSizeWindow, width, height, 0.0f);

@@ -32,6 +32,7 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
     FeedbackState feedback;  // UI: set at construction, read by the report
 
     std::atomic<bool> shieldTripped{false};  // set on the audio thread, cleared on the UI thread
+    std::atomic<uint32_t> audioBlocks{0};    // audio: counts every block asked for
     bool vaultAvailable = false;             // UI
 
     // windows: the target's native editor windows, or null where there are none (the
@@ -50,10 +51,14 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
     const editor::EditorState& editorState() const override { return editor; }
     const PluginModel& model() const override { return *this; }
     float takeTransientHit() override { return engine.meters.transientHit.exchange(0.0f); }
+    uint32_t audioBlockCount() const override { return audioBlocks.load(std::memory_order_relaxed); }
     void setParameterAsGesture(int index, float value) override;
     bool setTypedValue(int index, float realValue) override;
+    void beginGesture(int index) override;
+    void endGesture(int index) override;
     void selectProgram(int index) override;
     void reportAllParameters() override;
+    void updateHostDisplay() override;
     void requestHostResize(int width, int height) override;
     bool vaultHoldsState() const override { return vaultAvailable; }
     void saveToVault() override;

@@ -148,6 +148,9 @@ enum Opcode : int32_t {
 enum HostOpcode : int32_t {
     audioMasterAutomate = 0,
     audioMasterSizeWindow = 15,
+    audioMasterUpdateDisplay = 42,  // programs or parameter values changed: read them again
+    audioMasterBeginEdit = 43,      // a user's gesture on parameter index starts
+    audioMasterEndEdit = 44,        // and ends
 };
 
 // Text limits, including the terminating NUL.

@@ -36,6 +36,7 @@ inline void makeBusy(PluginInstance& inst) {
 // that swing, about 34 new scope points (one per 32 samples at 44.1 kHz) and a transient
 // hit every twelfth frame. The editor's timer then smooths and animates from it.
 inline void feedBusyAudio(PluginInstance& inst, int n) {
+    inst.audioBlocks.store(inst.audioBlocks.load() + 1);  // blocks arrived: the audio runs
     inst.engine.sleep.asleep.store(false);
     auto& m = inst.engine.meters;
     const float swing = 0.5f + 0.4f * std::sin(static_cast<float>(n) * 0.37f);

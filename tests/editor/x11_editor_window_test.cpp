@@ -198,7 +198,8 @@ TEST_F(X11EditorWindowTest, TicksByElapsedTimeNotByIdleCalls) {
     const auto ticks = [&](int idleCalls) {
         int taken = 0;
         for (int i = 0; i < idleCalls; ++i) {
-            hit.store(1.0f);
+            hit.store(1.0f);  // as a block does, which the editor counts
+            instance().audioBlocks.store(instance().audioBlocks.load() + 1);
             dispatch(effect, vst::effEditIdle);
             if (hit.load() == 0.0f) ++taken;
         }

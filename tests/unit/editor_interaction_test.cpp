@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "editor/editor_api.h"
+#include "editor/editor_timer.h"
 #include "editor/interaction.h"
 #include "editor/layout.h"
 #include "editor_fakes.h"
@@ -335,7 +339,7 @@ TEST_F(InteractionTest, SegmentsAndToggles) {
     EXPECT_TRUE(hostCalls().empty());
 }
 
-TEST_F(InteractionTest, ArrowsWrapWithoutTellingTheHost) {
+TEST_F(InteractionTest, ArrowsWrap) {
     const Layout& L = inst->editor.layout;
     press(centreOf(L.presetPrev));
     EXPECT_EQ(inst->currentProgram, 29);
@@ -344,11 +348,99 @@ TEST_F(InteractionTest, ArrowsWrapWithoutTellingTheHost) {
     EXPECT_EQ(inst->currentProgram, 0);
     press(centreOf(L.presetNext));
     EXPECT_EQ(inst->currentProgram, 1);
-    EXPECT_TRUE(automations().empty());
 
     inst->currentProgram = -1;  // a chunk can leave it outside the bank
     press(centreOf(L.presetNext));
     EXPECT_EQ(inst->currentProgram, 0);
+}
+
+// The host calls so far as "opcode:index" words.
+std::string callsSoFar() {
+    std::string out;
+    for (const testhost::HostCall& call : hostCalls())
+        out += (out.empty() ? "" : " ") + std::to_string(call.opcode) + ":" + std::to_string(call.index);
+    return out;
+}
+
+// A program chosen in the editor is the user's edit: the host hears every value of it,
+// then is asked to read the programs and parameters again.
+TEST_F(InteractionTest, ProgramStepsAndTheMenuTellTheHostEverything) {
+    const Layout& L = inst->editor.layout;
+    struct Case { const char* what; Point p; int menuAnswer; int program; };
+    const Case cases[] = {
+        {"<", centreOf(L.presetPrev), 0, 29},
+        {">", centreOf(L.presetNext), 0, 0},
+        {">", centreOf(L.presetNext), 0, 1},
+        {"menu", centreOf(L.presetName), 2008, 8},
+    };
+    std::string expected;
+    for (int i = 0; i < kNumParams; ++i) expected += "0:" + std::to_string(i) + " ";
+    expected += std::to_string(vst::audioMasterUpdateDisplay) + ":0";
+    for (const Case& c : cases) {
+        hostCalls().clear();
+        host.menuAnswer = c.menuAnswer;
+        press(c.p);
+        ASSERT_EQ(inst->currentProgram, c.program) << c.what;
+        EXPECT_EQ(callsSoFar(), expected) << c.what;
+        for (const auto& call : automations()) EXPECT_EQ(call.opt, inst->presets[c.program].values[call.index]) << c.what;
+    }
+    // A program step by the host itself is not echoed back to it.
+    hostCalls().clear();
+    dispatch(*inst, &inst->effect, vst::effSetProgram, 0, 5, nullptr, 0.0f);
+    EXPECT_EQ(callsSoFar(), "");
+}
+
+// Every gesture on a parameter is bracketed for the host: begin (43) before its first
+// automation (0), end (44) after its last, so that touch automation records it. A wheel
+// burst is one gesture, ended by the first tick after a pause.
+TEST_F(InteractionTest, GesturesAreBracketedForTheHost) {
+    const Layout& L = inst->editor.layout;
+    auto wheel = [&](int knob, int delta) {
+        const Point p = knobCentre(knob);
+        onMouseWheel(*inst, host, p.x, p.y, delta);
+    };
+    auto wait = [&](uint64_t ms) {
+        for (uint64_t t = 0; t < ms; t += 25) {
+            host.now += 25;
+            onEditorTimer(*inst, host);
+        }
+    };
+    auto hostKey = [&](int character, int key) {
+        dispatch(*inst, &inst->effect, vst::effEditKeyDown, character, key, nullptr, 0.0f);
+    };
+    const Point period = knobCentre(kPeriodKnob);
+    struct Case { const char* what; std::function<void()> gesture; const char* calls; };
+    const Case cases[] = {
+        {"drag", [&] { press(period); move({period.x, period.y - 10}); move({period.x, period.y - 20}); release(); },
+         "43:2 0:2 0:2 44:2"},
+        {"press and release", [&] { press(period); release(); }, "43:2 44:2"},
+        {"wheel burst", [&] { wheel(kSensKnob, 120); wait(100); wheel(kSensKnob, 120); wait(100); wheel(kSensKnob, -120); },
+         "43:15 0:15 0:15 0:15"},
+        {"its pause", [&] { wait(1000); }, "44:15"},
+        {"wheel on a second knob", [&] { wheel(kSensKnob, 120); wheel(kDriveKnob, 120); wait(1000); },
+         "43:15 0:15 44:15 43:13 0:13 44:13"},
+        {"a click during a burst", [&] { wheel(kSensKnob, 120); press(period); release(); },
+         "43:15 0:15 44:15 43:2 44:2"},
+        {"segment", [&] { press({L.focus[2].left, L.focus[2].top}); }, "43:8 0:8 44:8"},
+        {"switch", [&] { press({L.softClip.left, L.softClip.top}); }, "43:9 0:9 44:9"},
+        {"green dot", [&] { press({1078, 25}); }, "43:11 0:11 44:11"},
+        {"bypass button", [&] { press(centreOf(L.bypass)); }, "43:11 0:11 44:11"},
+        {"right-click reset", [&] { onRightButtonDown(*inst, host, knobCentre(kDriveKnob).x, knobCentre(kDriveKnob).y); },
+         "43:13 0:13 44:13"},
+        {"double-click reset", [&] { onLeftDoubleClick(*inst, host, knobCentre(kDryWetKnob).x, knobCentre(kDryWetKnob).y); },
+         "43:10 0:10 44:10"},
+        {"typed in the editor", [&] { aimValueEntry(inst->editor.valueEntry, kPeriod); key('4'); key('0'); key(winkey::kReturn); }, "43:2 0:2 44:2"},
+        {"typed through the host", [&] { aimValueEntry(inst->editor.valueEntry, kPeriod); hostKey('7', 0); hostKey(0, vst::VKEY_RETURN); }, "43:2 0:2 44:2"},
+        {"Escape", [&] { aimValueEntry(inst->editor.valueEntry, kPeriod); key('4'); key(winkey::kEscape); }, ""},
+        {"editor closed mid-drag", [&] { press(period); move({period.x, period.y - 10}); closeEditor(*inst, nullptr); },
+         "43:2 0:2 44:2"},
+    };
+    for (const Case& c : cases) {
+        inst->editor.dragKnob = -1;
+        hostCalls().clear();
+        c.gesture();
+        EXPECT_EQ(callsSoFar(), c.calls) << c.what;
+    }
 }
 
 TEST_F(InteractionTest, HoverTracksKnobsDotsAndButtons) {

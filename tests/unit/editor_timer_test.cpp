@@ -2,9 +2,12 @@
 // exactly one more when it comes to rest, ripples, spin and the typed-text timeout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "editor/editor_timer.h"
+#include "editor/frame.h"
 #include "editor/visuals.h"
 #include "plugin/plugin_instance.h"
 #include "recording_canvas.h"
@@ -26,8 +29,10 @@ protected:
     std::unique_ptr<PluginInstance> inst = std::make_unique<PluginInstance>(nullptr);
     FakeEditorHost host = clockAt(100000);
     dsp::MeterFeed& meters() { return inst->engine.meters; }
+    bool blocksArrive = false;  // the host calls processReplacing between ticks
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
+            if (blocksArrive) inst->audioBlocks.store(inst->audioBlocks.load() + 1);
             host.now += 25;
             onEditorTimer(*inst, host);
         }
@@ -47,13 +52,15 @@ TEST_F(TimerTest, RestingEditorNeverRepaints) {
 }
 
 TEST_F(TimerTest, RepaintsFortyTimesASecondWhileAudioFlowsThenOnceMore) {
+    blocksArrive = true;
     inst->engine.sleep.asleep = false;
     meters().appliedGainDb = -6.0f;
     meters().transientSurge = 0.4f;
     tick(40);
     EXPECT_EQ(host.invalidations, 40);
 
-    // The engine falls asleep and clears its meters; the smoothed values decay.
+    // The engine falls asleep and clears its meters (the host still calls it); the
+    // smoothed values decay.
     inst->engine.sleep.asleep = true;
     meters().appliedGainDb = 0.0f;
     meters().transientSurge = 0.0f;
@@ -154,6 +161,93 @@ TEST_F(TimerTest, DragKeepsTheEditorMoving) {
     inst->editor.dragKnob = 3;
     tick(5);
     EXPECT_EQ(host.invalidations, 5);
+}
+
+
+// The audio stops in the two ways a host stops it: it suspends the effect, or it simply
+// calls no more. Either way the editor soon shows no signal and stops painting; when
+// blocks come again it moves again. Real blocks go through the record's entry function.
+class AudioStopTest : public ::testing::Test {
+protected:
+    std::unique_ptr<PluginInstance> inst = std::make_unique<PluginInstance>(nullptr);
+    FakeEditorHost host = clockAt(100000);
+    std::vector<float> left = std::vector<float>(512), right = std::vector<float>(512);
+    long long sample = 0;
+
+    // 512 frames of a sharp click every 1024 frames over quiet noise.
+    void block() {
+        for (size_t i = 0; i < left.size(); ++i, ++sample) {
+            // In the second block of each tick, the one whose meters the tick reads.
+            const long long phase = (sample + 512) % 1024;
+            const float click = phase < 200 ? 0.9f * std::exp(-static_cast<float>(phase) / 10.0f) : 0.0f;
+            const float noise = 0.001f * static_cast<float>((sample * 7919) % 101 - 50) / 50.0f;
+            left[i] = right[i] = click + noise;
+        }
+        std::vector<float> outL(512), outR(512);
+        float* in[] = {left.data(), right.data()};
+        float* out[] = {outL.data(), outR.data()};
+        inst->effect.processReplacing(&inst->effect, in, out, 512);
+    }
+    int tick() {
+        const int before = host.invalidations;
+        host.now += 25;
+        onEditorTimer(*inst, host);
+        return host.invalidations - before;
+    }
+    struct Shown {
+        bool hitPill = false, inBar = false, outBar = false, scopeRaised = false;
+        bool any() const { return hitPill || inBar || outBar || scopeRaised; }
+    };
+    Shown shown() {
+        RecordingCanvas canvas;
+        drawFrame(canvas, *inst);
+        Shown s;
+        for (const DrawOp& op : canvas.ops) {
+            if (op.kind == DrawOp::Text && op.text == u"TRANSIENT HIT") s.hitPill = true;
+            // The bars are drawn over their tracks, from the same corner.
+            if (op.kind == DrawOp::FillRect && op.rect.x == 892.0f && op.rect.w < 202.0f) {
+                if (op.rect.y == 608.0f) s.inBar = true;
+                if (op.rect.y == 628.0f) s.outBar = true;
+            }
+            if (op.kind == DrawOp::Polyline)
+                for (const PointF& p : op.points) s.scopeRaised = s.scopeRaised || p.y != 500.0f;
+        }
+        return s;
+    }
+};
+
+TEST_F(AudioStopTest, SuspendedOrSilentHostLeavesTheEditorAtRest) {
+    for (const bool suspend : {true, false}) {
+        SCOPED_TRACE(suspend ? "suspended" : "no more blocks");
+        inst = std::make_unique<PluginInstance>(nullptr);
+        sample = 0;
+        bool hitSeen = false;
+        for (int i = 0; i < 80; ++i) {
+            block();
+            block();
+            ASSERT_EQ(tick(), 1);
+            hitSeen = hitSeen || shown().hitPill;
+        }
+        ASSERT_TRUE(hitSeen);
+        ASSERT_TRUE(shown().inBar && shown().outBar && shown().scopeRaised);
+
+        if (suspend) inst->effect.dispatcher(&inst->effect, vst::effMainsChanged, 0, 0, nullptr, 0.0f);
+        // 200 ms without a block, then the smoothing's decay and one last frame.
+        int painted = 0;
+        for (int i = 0; i < 40; ++i) painted += tick();
+        EXPECT_GT(painted, 0);
+        const Shown rest = shown();
+        EXPECT_FALSE(rest.hitPill);
+        EXPECT_FALSE(rest.inBar);
+        EXPECT_FALSE(rest.outBar);
+        EXPECT_FALSE(rest.scopeRaised);
+        painted = 0;
+        for (int i = 0; i < 200; ++i) painted += tick();
+        EXPECT_EQ(painted, 0);
+
+        block();
+        EXPECT_EQ(tick(), 1);  // it moves again with the next block
+    }
 }
 
 }  // namespace

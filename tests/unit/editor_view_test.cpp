@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,44 @@ TEST_F(ViewTest, ADestroyedWindowTakesItsSurfacesAndOnlyItsOwnHandle) {
 
     view.windowDestroyed(&mine);
     EXPECT_EQ(inst->editor.editorWindow, nullptr);
+}
+
+// With nothing moving, a change made from outside the editor (the host's setParameter,
+// a program change, the shield tripping or being reset) is painted at the next tick, once;
+// a tick with nothing changed since the shown frame paints nothing.
+TEST_F(ViewTest, ChangesFromOutsideArePaintedAtTheNextTickAtRest) {
+    vst::AEffect& effect = inst->effect;
+    struct Case { const char* what; std::function<void()> change; bool paints; };
+    const Case cases[] = {
+        {"host sets OutGain", [&] { effect.setParameter(&effect, kOutGain, 0.9f); }, true},
+        {"host sets the same value", [&] { effect.setParameter(&effect, kOutGain, 0.9f); }, false},
+        {"host sets Focus", [&] { effect.setParameter(&effect, kFocus, 1.0f); }, true},
+        {"host selects a program", [&] { effect.dispatcher(&effect, vst::effSetProgram, 0, 3, nullptr, 0.0f); }, true},
+        {"host selects it again", [&] { effect.dispatcher(&effect, vst::effSetProgram, 0, 3, nullptr, 0.0f); }, false},
+        {"the shield trips", [&] { inst->trip(); }, true},
+        {"it is reset", [&] { inst->clearTrip(); }, true},
+        {"nothing", [] {}, false},
+    };
+    FakeEditorHost host;
+    paint(1140, 700, {0, 0, 1140, 700});
+    for (int i = 0; i < 10; ++i) {
+        host.now += 25;
+        view.tick(host);
+    }
+    ASSERT_EQ(host.invalidations, 0);
+    for (const Case& c : cases) {
+        host.invalidations = 0;
+        c.change();
+        host.now += 25;
+        view.tick(host);
+        EXPECT_EQ(host.invalidations, c.paints ? 1 : 0) << c.what;
+        if (host.invalidations > 0) paint(1140, 700, {0, 0, 1140, 700});
+        for (int i = 0; i < 10; ++i) {
+            host.now += 25;
+            view.tick(host);
+        }
+        EXPECT_EQ(host.invalidations, c.paints ? 1 : 0) << c.what << ": painted once only";
+    }
 }
 
 // The update badge, the banner and "FEEDBACK" hand their clicks to the instance. Without

@@ -96,6 +96,14 @@ void setParameterAutomated(PluginModel& inst, int index, float value) {
     inst.callHost(vst::audioMasterAutomate, index, 0, clamped);
 }
 
+void beginParameterEdit(const PluginModel& inst, int index) {
+    if (validIndex(index)) inst.callHost(vst::audioMasterBeginEdit, index, 0, 0.0f);
+}
+
+void endParameterEdit(const PluginModel& inst, int index) {
+    if (validIndex(index)) inst.callHost(vst::audioMasterEndEdit, index, 0, 0.0f);
+}
+
 bool applyTypedValue(PluginModel& inst, int index, float x) {
     float normalised = 0.0f;
     switch (index) {

@@ -21,6 +21,11 @@ void setParameter(PluginModel& inst, int index, float value);
 // The editor's store: clamps, stores and tells the host with audioMasterAutomate.
 void setParameterAutomated(PluginModel& inst, int index, float value);
 
+// A user's gesture on a parameter starts and ends: the host is told, so that touch
+// automation records the values in between.
+void beginParameterEdit(const PluginModel& inst, int index);
+void endParameterEdit(const PluginModel& inst, int index);
+
 // Stores a value typed in the parameter's real unit and tells the host; false for
 // choices and switches.
 bool applyTypedValue(PluginModel& inst, int index, float realValue);
