@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -39,6 +40,10 @@ struct HttpRequest {
     bool bypassCache = false;
     // Largest piece handed to onBody at once.
     size_t readChunk = 4096;
+    // When not 0, the most body bytes taken: an announced Content-Length above it ends
+    // the exchange before the body is read, and so does the count passing it when no
+    // length was announced (the result is then not complete).
+    uint64_t bodyLimit = 0;
 };
 
 struct HttpHandlers {

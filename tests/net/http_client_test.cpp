@@ -124,6 +124,36 @@ TEST(HttpExchange, EmptyAndLargeBodies) {
     EXPECT_GE(a.pieces, 5);
 }
 
+// A body limit ends the exchange (incomplete) before a byte is read when the announced
+// length passes it, and as soon as the bytes pass it when no length was announced.
+TEST(HttpExchange, ABodyLimitOnTheAnnouncedLengthAndOnTheCount) {
+    TestServer& server = TestServer::get();
+    struct Case {
+        std::string path;
+        bool complete;
+        size_t maxBody;  // most bytes handed over
+    };
+    const Case cases[] = {
+        {"/size/1000/a", true, 1000},
+        {"/huge/1001/a", false, 0},  // announced too long: not read at all
+        {"/huge/400000000/a", false, 0},
+        {"/chunked/1000/a", true, 1000},
+        {"/chunked/5000/a", false, 1000},  // no length: read up to the limit
+    };
+    for (const Case& c : cases) {
+        HttpRequest r = get(server.url("http", c.path));
+        r.bodyLimit = 1000;
+        r.readChunk = 300;
+        const Answer a = fetch(r);
+        EXPECT_EQ(a.result.status, 200) << c.path;
+        EXPECT_EQ(a.result.complete, c.complete) << c.path;
+        EXPECT_LE(a.body.size(), c.maxBody) << c.path;
+        if (c.complete) {
+            EXPECT_EQ(a.body.size(), 1000u) << c.path;
+        }
+    }
+}
+
 TEST(HttpExchange, ABodyHandlerCanStopTheTransfer) {
     TestServer& server = TestServer::get();
     size_t seen = 0;

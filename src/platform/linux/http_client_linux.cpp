@@ -31,6 +31,7 @@ struct Exchange {
     bool statusSeen = false;
     bool stoppedByHandler = false;
     bool bodyDeclined = false;
+    uint64_t bodyBytes = 0;
     int64_t started = 0;
     int64_t resolvedAt = 0;  // when the name was first seen resolved; 0 until then
     // Idle watch: the send time-out while the body goes out, the receive time-out after.
@@ -58,6 +59,12 @@ size_t onWrite(char* data, size_t, size_t size, void* user) {
         x.bodyDeclined = true;  // the body is not wanted: stop at its first byte
         return 0;
     }
+    const uint64_t limit = x.request->bodyLimit;
+    if (limit != 0 && (x.bodyBytes > limit || size > limit - x.bodyBytes)) {
+        x.stoppedByHandler = true;  // more than the caller takes: the answer is refused
+        return 0;
+    }
+    x.bodyBytes += size;
     size_t done = 0;
     while (done < size) {
         const size_t piece = std::min(size - done, x.request->readChunk > 0 ? x.request->readChunk : size);
@@ -179,6 +186,11 @@ HttpResult httpExchange(const HttpRequest& request, const HttpHandlers& handlers
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    // An announced length above the limit fails before the body (the count is watched
+    // in onWrite for bodies without one).
+    if (request.bodyLimit != 0) {
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.bodyLimit));
+    }
     const HttpTimeouts& t = request.timeouts;
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.resolveMs) + t.connectMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(totalDeadlineMs(t)));

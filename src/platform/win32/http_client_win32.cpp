@@ -190,6 +190,8 @@ HttpResult httpExchange(const HttpRequest& request, const HttpHandlers& handlers
                                    &lengthSize, WINHTTP_NO_HEADER_INDEX);
     });
     const unsigned long long announced = lengthKnown ? wcstoull(lengthText, nullptr, 10) : 0;
+    const uint64_t limit = request.bodyLimit;
+    if (limit != 0 && lengthKnown && announced > limit) return result;
     unsigned long long received = 0;
     std::vector<char> buffer(std::max<size_t>(request.readChunk, 1));
     for (;;) {
@@ -200,6 +202,7 @@ HttpResult httpExchange(const HttpRequest& request, const HttpHandlers& handlers
         const DWORD want = static_cast<DWORD>(std::min<size_t>(available, buffer.size()));
         if (!req.call([&](HINTERNET h) { return WinHttpReadData(h, buffer.data(), want, &got); })) return result;
         if (got == 0) break;
+        if (limit != 0 && received + got > limit) return result;
         received += got;
         if (!handlers.onBody(buffer.data(), got)) return result;
     }
