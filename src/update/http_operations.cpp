@@ -27,7 +27,9 @@ bool HttpGetText(const std::string& url, std::string& body) {
         return true;
     };
     const platform::HttpResult result = platform::httpExchange(request, handlers);
-    if (result.status != 200 || tooLarge) body.clear();
+    // A body cut short (a closed connection, the deadline) is no manifest: its values
+    // could be cut too.
+    if (result.status != 200 || tooLarge || !result.complete) body.clear();
     return !body.empty();
 }
 

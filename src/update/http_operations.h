@@ -12,8 +12,8 @@ constexpr size_t kManifestBodyLimit = 1024 * 1024;
 // Larger downloads are failed ones: the updater is a few mebibytes.
 constexpr uint64_t kDownloadLimit = 64ull * 1024 * 1024;
 
-// GET with caches bypassed and 2-second time-outs per phase. True only for status 200
-// with a non-empty body of at most kManifestBodyLimit bytes.
+// GET with caches bypassed and 2-second time-outs per phase (8 seconds in all). True
+// only for status 200 with a whole, non-empty body of at most kManifestBodyLimit bytes.
 bool HttpGetText(const std::string& url, std::string& body);
 
 // GET into a file; 4-second resolve and connect, 10-second send and receive time-outs.

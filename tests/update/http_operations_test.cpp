@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ TEST(HttpGetText, BodyUpToOneMebibyte) {
     EXPECT_EQ(body, "");
     EXPECT_FALSE(HttpGetText(server.url("http", "/empty/x"), body));
     EXPECT_FALSE(HttpGetText(server.url("http", "/status/404/x"), body));
+    EXPECT_EQ(body, "");
+    server.putFile("text/manifest.json", std::string(3000, 'm'));
+    EXPECT_FALSE(HttpGetText(server.url("http", "/cut/text/manifest.json"), body));  // half of it
+    EXPECT_EQ(body, "");
+}
+
+// A server that drips the manifest holds the check no longer than its deadline, the sum
+// of the four 2-second time-outs.
+TEST(HttpGetText, ADrippingServerIsAFailedFetchWithinTheDeadline) {
+    TestServer& server = TestServer::get();
+    std::string body;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(HttpGetText(server.url("http", "/drip/500/version_manifest.json"), body));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 16.0);
     EXPECT_EQ(body, "");
 }
 
