@@ -4,6 +4,7 @@
 // last given to it, cut to 23 characters.
 //
 // Input: records of [operation][argument][24 name bytes for a rename].
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -31,12 +32,37 @@ std::string nameOf(vst::AEffect* e, int32_t opcode, int32_t index) {
     return std::string(buffer);
 }
 
+// The factory names, as a new instance reads them.
+const std::string* factoryNames(vst::AEffect* e) {
+    static std::string names[30];
+    static const bool read = [&] {
+        for (int i = 0; i < 30; ++i) names[i] = nameOf(e, vst::effGetProgramNameIndexed, i);
+        return true;
+    }();
+    (void)read;
+    return names;
+}
+
+// Every input starts from the state of a new instance: the factory names, program 0. One
+// instance serves the whole run: a closed instance leaves its retired record behind, and
+// an input that leaves memory behind makes libFuzzer run a leak check after it.
+vst::AEffect* instanceAsNew() {
+    vst::AEffect* e = sharedEffect();
+    const std::string* factory = factoryNames(e);
+    for (int i = 0; i < 30; ++i) {
+        dispatch(e, vst::effSetProgram, 0, i);
+        char name[kNameBuffer] = {};
+        std::memcpy(name, factory[i].data(), std::min(factory[i].size(), kNameBuffer - 1));
+        dispatch(e, vst::effSetProgramName, 0, 0, name);
+    }
+    dispatch(e, vst::effSetProgram, 0, 0);
+    return e;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Each run starts from a fresh instance, so names from earlier inputs do not count.
-    usePrivateUserFolder();
-    vst::AEffect* e = newEffect();
+    vst::AEffect* e = instanceAsNew();
     std::string names[30];
     for (int i = 0; i < 30; ++i) names[i] = nameOf(e, vst::effGetProgramNameIndexed, i);
 
@@ -74,6 +100,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Names are no part of the state text.
     require(wellFormedState(stateText(e)), "effGetChunk gave a broken text after renames");
-    dispatch(e, vst::effClose);
     return 0;
 }

@@ -62,6 +62,11 @@ struct EditorState {
     bool shownFrameValid = false;
     DisplayList nextFrame;  // the frame being recorded (its buffers are reused)
 
+    // The clock (milliseconds) of a window that ticks itself from the host's idle calls
+    // (X11); null for the platform's monotonic clock. A test puts its own here to say
+    // when time passes.
+    uint64_t (*clockMs)() = nullptr;
+
     // Timer: display smoothing and whether the last tick repainted.
     bool wasAnimating = false;
     float smoothedGainDb = 0.0f;

@@ -1,6 +1,6 @@
 #include "feedback/bitmap_file.h"
 
-#include <cstdio>
+#include "platform/files.h"
 
 namespace korven::feedback {
 namespace {
@@ -33,11 +33,10 @@ bool saveBitmapFile(const BottomUpBgrImage& image, const std::string& path) {
     put16(header + 28, 24);
     put32(header + 34, static_cast<uint32_t>(imageSize));
 
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-                         std::fwrite(image.rows.data(), 1, imageSize, file) == imageSize;
-    return std::fclose(file) == 0 && written;
+    platform::ExclusiveFile file;
+    if (file.create(path) != platform::CreateResult::Created) return false;
+    const bool written = file.write(header, sizeof header) && file.write(image.rows.data(), imageSize);
+    return file.close() && written;
 }
 
 BottomUpBgrImage bottomUpBgrFromArgb(const uint32_t* pixels, int width, int height) {

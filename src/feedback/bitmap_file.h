@@ -19,8 +19,9 @@ struct BottomUpBgrImage {
     size_t stride() const { return strideFor(width); }
 };
 
-// Writes the 14-byte file header, the 40-byte info header and the rows. False when the
-// image is empty or the file cannot be written.
+// Writes the 14-byte file header, the 40-byte info header and the rows into a new file
+// (never replacing one, never through a link). False when the image is empty, the name
+// is taken or the file cannot be written.
 bool saveBitmapFile(const BottomUpBgrImage& image, const std::string& path);
 
 // Top-down 0xAARRGGBB pixels (a Cairo or GDI 32-bit frame) as a BMP picture; alpha dropped.

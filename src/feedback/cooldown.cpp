@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/app_data_folder.h"
+#include "platform/files.h"
 #include "platform/narrow_files.h"
 
 namespace korven::feedback {
@@ -20,14 +21,11 @@ std::string cooldownFilePath(const std::string& appDataFolder) {
     return korvenFolder(appDataFolder) + platform::kNarrowSeparator + "feedback_cooldown.dat";
 }
 
-bool checkFeedbackCooldownAt(const std::string& appDataFolder, int64_t now, int64_t& remainingSeconds) {
+bool feedbackCooldownOpenAt(const std::string& appDataFolder, int64_t now, int64_t& remainingSeconds) {
     remainingSeconds = 0;
     if (appDataFolder.empty()) return true;
-    platform::createFolder(korvenFolder(appDataFolder));
-    const std::string path = cooldownFilePath(appDataFolder);
-
     long long last = 0;
-    if (FILE* file = std::fopen(path.c_str(), "r")) {
+    if (FILE* file = std::fopen(cooldownFilePath(appDataFolder).c_str(), "r")) {
         if (std::fscanf(file, "%lld", &last) != 1) last = 0;
         std::fclose(file);
     }
@@ -35,11 +33,20 @@ bool checkFeedbackCooldownAt(const std::string& appDataFolder, int64_t now, int6
         remainingSeconds = last - now + kFeedbackCooldownSeconds;
         return false;
     }
-    // Text mode: the stamp's line end is the target's own.
-    if (FILE* file = std::fopen(path.c_str(), "w")) {
-        std::fprintf(file, "%lld\n", static_cast<long long>(now));
-        std::fclose(file);
-    }
+    return true;
+}
+
+void stampFeedbackCooldownAt(const std::string& appDataFolder, int64_t now) {
+    if (appDataFolder.empty()) return;
+    platform::createFolder(korvenFolder(appDataFolder));
+    // As text mode writes it: the target's own line end. Never through a link.
+    platform::rewritePlainFile(cooldownFilePath(appDataFolder),
+                               std::to_string(static_cast<long long>(now)) + platform::textLineEnd());
+}
+
+bool checkFeedbackCooldownAt(const std::string& appDataFolder, int64_t now, int64_t& remainingSeconds) {
+    if (!feedbackCooldownOpenAt(appDataFolder, now, remainingSeconds)) return false;
+    stampFeedbackCooldownAt(appDataFolder, now);
     return true;
 }
 

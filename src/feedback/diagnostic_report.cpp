@@ -6,10 +6,15 @@
 #include "feedback/bitmap_file.h"
 #include "feedback/cooldown.h"
 #include "feedback/json_escape.h"
+#include "feedback/relay_address.h"
+#include "feedback/report_files.h"
 #include "feedback/report_texts.h"
 #include "feedback/shield_log_tail.h"
 #include "platform/app_data_folder.h"
+#include "platform/files.h"
+#include "platform/folder_trust.h"
 #include "platform/narrow_files.h"
+#include "platform/shell_launch.h"
 
 namespace korven::feedback {
 namespace {
@@ -21,17 +26,15 @@ std::string join(const std::string& folder, const std::string& name) {
 std::string formatLocal(int64_t seconds, const char* format) {
     const std::time_t t = static_cast<std::time_t>(seconds);
     char text[64] = {};
-    // The editor's thread is the only caller, so the shared buffer is not contended.
-    if (const std::tm* local = std::localtime(&t)) std::strftime(text, sizeof text, format, local);
+    std::tm local{};
+    // The reentrant forms: reports of several instances may be taken at once.
+#if defined(_WIN32)
+    const bool converted = localtime_s(&local, &t) == 0;
+#else
+    const bool converted = localtime_r(&t, &local) != nullptr;
+#endif
+    if (converted) std::strftime(text, sizeof text, format, &local);
     return text;
-}
-
-// Text mode, so the target's own line ends land on disk.
-bool writeText(const std::string& path, const char* mode, const std::string& text) {
-    FILE* file = std::fopen(path.c_str(), mode);
-    if (file == nullptr) return false;
-    const bool written = std::fputs(text.c_str(), file) >= 0;
-    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -45,12 +48,12 @@ DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackS
     ReportFacts facts;
     facts.productName = state.productName;
     facts.productVersion = state.productVersion;
-    facts.reportId = state.productName + "_" + reportStamp(env.now);
     facts.timestamp = reportTimestamp(env.now);
     facts.stateJson = stateJson;
-    report.reportId = facts.reportId;
 
-    report.developerMode = !env.developerDirectory.empty() && platform::pathExists(env.developerDirectory);
+    // A folder another user could write to (or swap) would let that user read the
+    // reports, plant links for them to follow and choose the dashboard script.
+    report.developerMode = !env.developerDirectory.empty() && platform::isPrivateFolder(env.developerDirectory);
     const std::string& appData = env.appDataFolder;
     if (report.developerMode) {
         report.root = join(env.developerDirectory, "feedback_inbox");
@@ -60,12 +63,16 @@ DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackS
     const std::string& root = report.root;
 
     if (!appData.empty()) platform::createFolder(join(appData, "KorvenAudio"));
+    platform::ExclusiveFile jsonFile;
+    facts.reportId = state.productName + "_" + reportStamp(env.now);
     if (!root.empty()) {
         platform::createFolder(root);
         platform::createFolder(join(root, "reports"));
         platform::createFolder(join(root, "screenshots"));
+        facts.reportId = reserveReportName(join(root, "reports"), facts.reportId, jsonFile);
         report.jsonPath = join(join(root, "reports"), facts.reportId + ".json");
     }
+    report.reportId = facts.reportId;
 
     facts.screenshot = kNoScreenshot;
     feedback::BottomUpBgrImage frame;
@@ -77,15 +84,17 @@ DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackS
     facts.shieldLogTail = readShieldLogTail(appData);
     facts.jsonReportPath = report.jsonPath.empty() ? std::string("None") : report.jsonPath;
     if (!root.empty()) {
-        writeText(report.jsonPath, "w", reportJson(facts));
-        writeText(join(root, "FEEDBACK_LOG.md"), "a", feedbackLogRow(facts));
+        jsonFile.write(diskText(reportJson(facts)));
+        jsonFile.close();
+        platform::appendToPlainFile(join(root, "FEEDBACK_LOG.md"), diskText(feedbackLogRow(facts)));
     }
 
     report.summary = clipboardSummary(facts);
     surface.copyTextToClipboard(report.summary);
 
-    report.permitted = checkFeedbackCooldownAt(appData, env.now, report.remainingSeconds);
-    const std::string relay = env.relayUrl ? env.relayUrl() : std::string();
+    report.permitted = feedbackCooldownOpenAt(appData, env.now, report.remainingSeconds);
+    std::string relay = env.relayUrl ? env.relayUrl() : std::string();
+    if (!relay.empty() && !isAcceptedRelayUrl(relay)) relay.clear();  // plain HTTP to another machine
 
     FeedbackJob job;
     job.productName = state.productName;
@@ -97,20 +106,27 @@ DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackS
     job.shieldLog = jsonEscape(facts.shieldLogTail);
     job.developerMode = report.developerMode;
     job.submitPermitted = report.permitted;
-    if (env.startSubmission) env.startSubmission(job);
+    const bool workerStarted = env.startSubmission && env.startSubmission(job);
+    // Only a post that starts uses up the period.
+    report.posting = workerStarted && report.permitted && !relay.empty();
+    if (report.posting) stampFeedbackCooldownAt(appData, env.now);
 
-    report.confirmation = confirmationText(
-        report.developerMode, cooldownLine(report.permitted, !relay.empty(), report.remainingSeconds), facts.reportId);
+    const SendState sending = report.posting                      ? SendState::Posting
+                              : !relay.empty() && !report.permitted ? SendState::HeldBack
+                                                                    : SendState::NothingSent;
+    report.confirmation =
+        confirmationText(report.developerMode, cooldownLine(sending, report.remainingSeconds), facts.reportId);
+    const bool dashboard = report.developerMode && platform::isAbsoluteProgramPath(env.developerPython);
     surface.confirm(report.confirmation, kConfirmationCaption,
-                    [root, developerMode = report.developerMode, developerDirectory = env.developerDirectory,
+                    [root, dashboard, developerDirectory = env.developerDirectory, python = env.developerPython,
                      openWithShell = env.openWithShell,
                      startPythonScript = env.startPythonScript](ReportSurface& window, ConfirmAnswer answer) {
                         if (answer == ConfirmAnswer::Yes) {
                             if (!root.empty() && openWithShell) openWithShell(join(root, "reports"));
-                            if (developerMode) {
+                            if (dashboard) {
                                 const std::string script =
                                     join(join(developerDirectory, "scripts"), "feedback_dashboard.py");
-                                if (startPythonScript) startPythonScript(script);
+                                if (startPythonScript) startPythonScript(python, script);
                                 if (openWithShell) openWithShell(kDashboardUrl);
                             }
                         }

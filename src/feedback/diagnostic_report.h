@@ -18,24 +18,27 @@ namespace korven::feedback {
 // tests give temporary folders and record what would be started.
 struct ReportEnvironment {
     std::string appDataFolder;       // the shell's application-data folder; empty: unknown
-    std::string developerDirectory;  // developer mode when it exists
+    std::string developerDirectory;  // developer mode while it is the user's alone; empty: none
+    std::string developerPython;     // the dashboard's interpreter, a full path; empty: no dashboard
     int64_t now = 0;                 // the report time, seconds since 1970 UTC
     std::function<std::string()> relayUrl;
     std::function<std::string()> machineId;
-    std::function<void(const FeedbackJob&)> startSubmission;
+    // False when the worker could not be started.
+    std::function<bool(const FeedbackJob&)> startSubmission;
     std::function<bool(const std::string&)> openWithShell;
-    std::function<bool(const std::string&)> startPythonScript;
+    std::function<bool(const std::string& interpreter, const std::string& script)> startPythonScript;
 };
 
 // What a report did, for its caller and its tests.
 struct DiagnosticReport {
-    std::string reportId;
+    std::string reportId;  // the name its files were written under (with a _2, _3, ... when taken)
     std::string root;      // report root; empty when there was nowhere to write
     std::string jsonPath;  // empty when there was nowhere to write
     std::string summary;
     std::string confirmation;
     bool developerMode = false;
-    bool permitted = false;
+    bool permitted = false;  // the twelve-hour gate was open
+    bool posting = false;    // a relay post was started, and the gate stamped for it
     int64_t remainingSeconds = 0;
 };
 

@@ -14,13 +14,16 @@ ReportEnvironment liveReportEnvironment() {
     ReportEnvironment env;
     env.appDataFolder = platform::shellAppDataFolder();
     env.developerDirectory = developerDirectory();
+    env.developerPython = developerPython();
     env.now = secondsSinceEpoch();
     // Read at the moment of the report, so an edit of the settings file counts at once.
     env.relayUrl = [] { return platform::ReadSettingText("Feedback", "RelayUrl", platform::kUrlSettingCapacity); };
     env.machineId = [] { return machineId(); };
-    env.startSubmission = [](const FeedbackJob& job) { startFeedbackSubmission(job); };
+    env.startSubmission = [](const FeedbackJob& job) { return startFeedbackSubmission(job); };
     env.openWithShell = [](const std::string& target) { return platform::openWithShell(target); };
-    env.startPythonScript = [](const std::string& script) { return platform::startPythonScript(script); };
+    env.startPythonScript = [](const std::string& interpreter, const std::string& script) {
+        return platform::startPythonScript(interpreter, script);
+    };
     return env;
 }
 

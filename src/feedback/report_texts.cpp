@@ -57,11 +57,15 @@ std::string clipboardSummary(const ReportFacts& f) {
     return out;
 }
 
-std::string cooldownLine(bool permitted, bool relayConfigured, int64_t remainingSeconds) {
-    if (permitted && relayConfigured) {
-        return kTick + " Diagnostic ping sent privately to Korven Audio Engineering (12h rate-limited).\n";
+std::string cooldownLine(SendState sending, int64_t remainingSeconds) {
+    if (sending == SendState::Posting) {
+        return kBullet + " Sending diagnostic ping privately to Korven Audio Engineering (12h rate-limited).\n";
     }
-    if (permitted) return kBullet + " Diagnostics saved locally & ready to paste anywhere with Ctrl+V.\n";
+    if (sending == SendState::NothingSent) {
+        return kBullet +
+               " Diagnostics saved locally & ready to paste anywhere with Ctrl+V. Nothing is sent to Korven Audio "
+               "Engineering.\n";
+    }
     char wait[64];
     std::snprintf(wait, sizeof wait, "%dh %dm", static_cast<int>(remainingSeconds / 3600),
                   static_cast<int>((remainingSeconds % 3600) / 60));

@@ -36,8 +36,15 @@ std::string summaryStateText(const std::string& stateJson, const std::string& re
 // The Markdown summary put on the clipboard.
 std::string clipboardSummary(const ReportFacts& facts);
 
+// What became of the relay post when the box is shown.
+enum class SendState {
+    Posting,      // the worker has started it; its outcome is not known
+    HeldBack,     // a relay is set, but the twelve-hour gate is closed
+    NothingSent,  // no usable relay, or no worker could be started
+};
+
 // The cooldown line of the confirmation text.
-std::string cooldownLine(bool permitted, bool relayConfigured, int64_t remainingSeconds);
+std::string cooldownLine(SendState sending, int64_t remainingSeconds);
 
 // The confirmation box's whole text (UTF-8).
 std::string confirmationText(bool developerMode, const std::string& cooldown, const std::string& reportId);

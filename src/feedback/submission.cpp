@@ -3,6 +3,7 @@
 #include <new>
 
 #include "feedback/feedback_request.h"
+#include "feedback/relay_address.h"
 #include "platform/detached_worker.h"
 #include "platform/http_client.h"
 
@@ -35,7 +36,7 @@ void postFeedback(const std::string& baseUrl, const std::string& path, const Fee
 }
 
 void runFeedbackJob(const FeedbackJob& job) {
-    if (job.submitPermitted && !job.relayUrl.empty()) postFeedback(job.relayUrl, kRelayPath, job);
+    if (job.submitPermitted && isAcceptedRelayUrl(job.relayUrl)) postFeedback(job.relayUrl, kRelayPath, job);
     if (job.developerMode) postFeedback(kDashboardBaseUrl, kDashboardPath, job);
 }
 

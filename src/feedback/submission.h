@@ -15,8 +15,9 @@ namespace korven::feedback {
 // ends it quietly.
 void postFeedback(const std::string& baseUrl, const std::string& path, const FeedbackJob& job);
 
-// What the worker does: the relay post if permitted and configured, then the dashboard
-// post in developer mode (whatever the relay post did).
+// What the worker does: the relay post if permitted and the relay is HTTPS (or plain
+// HTTP to the loopback address), then the dashboard post in developer mode (whatever the
+// relay post did).
 void runFeedbackJob(const FeedbackJob& job);
 
 // Copies the job to the heap and starts its worker, which owns it from then on. False

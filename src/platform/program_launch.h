@@ -9,9 +9,10 @@
 
 namespace korven::platform {
 
-// Windows: ShellExecuteA with "runas" (asks for elevation), then "open" when that is
-// refused or fails, with `parameterText` as the parameters. Linux: posix_spawn of the
-// verified descriptor with `arguments` as its argument vector (no shell, no elevation).
+// Windows: ShellExecuteA of the held copy with "runas" (asks for elevation), then "open"
+// when that is refused or fails, with `parameterText` as the parameters. Linux: fexecve
+// of the sealed memory file with `arguments` as its argument vector (no shell, no
+// elevation).
 // True when a start was accepted.
 bool startVerifiedProgram(const VerifiedProgram& program, const std::string& parameterText,
                           const std::vector<std::string>& arguments, NativeWindow owner);

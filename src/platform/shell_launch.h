@@ -11,8 +11,14 @@ namespace korven::platform {
 // started.
 bool openWithShell(const std::string& target);
 
-// Starts `python "<script>"` without a console and with a hidden window (Windows;
-// python3 on Linux, its output to /dev/null). Nobody waits for it.
-bool startPythonScript(const std::string& script);
+// Starts the interpreter at its absolute path with the script as its one argument,
+// without a console and with a hidden window (Windows; on Linux its output goes to
+// /dev/null). The interpreter is never looked up on PATH or in the current folder, where
+// another user could put a program of that name: a relative one is refused. Nobody waits
+// for it.
+bool startPythonScript(const std::string& interpreter, const std::string& script);
+
+// "/..." on Linux; "X:\..." or "\server\..." on Windows.
+bool isAbsoluteProgramPath(const std::string& path);
 
 }  // namespace korven::platform

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "common/identity.h"
 #include "dsp/engine.h"
@@ -27,6 +26,7 @@ constexpr size_t kParamTextChars = vst::kVstMaxParamStrLen - 1;
 constexpr size_t kProgramNameChars = vst::kVstMaxProgNameLen - 1;
 constexpr size_t kVendorChars = vst::kVstMaxVendorStrLen - 1;
 constexpr intptr_t kVstVersion = 2400;
+constexpr intptr_t kPlugCategoryEffect = 1;  // hosts file a plug-in answering 0 as "Unknown"
 
 bool programInBank(const PluginInstance& inst, int index) {
     return index >= 0 && index < inst.programCount();
@@ -48,14 +48,11 @@ intptr_t setChunk(PluginInstance& inst, const void* data, intptr_t size) {
     return 1;
 }
 
-// The state text for the calling thread, kept until that thread's next request.
+// The state text for the calling thread, kept until that thread's next request or end.
 intptr_t getChunk(PluginInstance& inst, void* ptr) {
     if (ptr == nullptr) return 0;
-    std::string text = buildStateChunk(inst);
-    const std::lock_guard<std::mutex> lock(inst.bankMutex);
-    std::string& kept = inst.chunkText[std::this_thread::get_id()];
-    kept = std::move(text);
-    *static_cast<void**>(ptr) = kept.data();
+    const std::string& kept = inst.chunkTexts.keep(buildStateChunk(inst));
+    *static_cast<void**>(ptr) = const_cast<char*>(kept.data());
     return static_cast<intptr_t>(kept.size());
 }
 
@@ -143,6 +140,7 @@ intptr_t dispatch(PluginInstance& inst, vst::AEffect* effect, int32_t opcode, in
             return 1;
         case effGetVendorVersion: return kVendorVersion;
         case effGetVstVersion: return kVstVersion;
+        case effGetPlugCategory: return kPlugCategoryEffect;
         case effCanBeAutomated: return (index >= 0 && index < kNumParams) ? 1 : 0;
         case effCanDo: return (ptr && canDo(static_cast<const char*>(ptr))) ? 1 : 0;
         case effEditKeyDown: {

@@ -55,6 +55,38 @@ platform::PathString temporaryPathFor(const platform::PathString& path) {
     return temporary;
 }
 
+// "<product>_session.chnk.<writer's process id>-<anything>.tmp": a save's new file.
+// The writer's id, or 0 when the name is not of that form.
+uint32_t writerOfTemporary(const std::string& name, const std::string& sessionName) {
+    const std::string suffix = ".tmp";
+    if (name.size() <= sessionName.size() + 1 + suffix.size() ||
+        name.compare(0, sessionName.size(), sessionName) != 0 || name[sessionName.size()] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return 0;
+    }
+    uint64_t id = 0;
+    size_t at = sessionName.size() + 1;
+    const size_t digitsStart = at;
+    for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && at - digitsStart < 10; ++at) {
+        id = id * 10 + static_cast<uint64_t>(name[at] - '0');
+    }
+    if (at == digitsStart || at >= name.size() || name[at] != '-' || id > UINT32_MAX) return 0;
+    return static_cast<uint32_t>(id);
+}
+
+// A save killed between writing its new file and putting it in place leaves that file;
+// each probe clears away those of writers no longer running. A running writer's file,
+// this process's own among them, stays: its save may still complete.
+void removeLeftTemporaries(const platform::PathString& directory, const std::string& product) {
+    const std::string sessionName = product + "_session.chnk";
+    const uint32_t self = platform::currentProcessId();
+    for (const std::string& name : platform::plainFileNamesIn(directory.c_str())) {
+        const uint32_t writer = writerOfTemporary(name, sessionName);
+        if (writer == 0 || writer == self || platform::processIsRunning(writer)) continue;
+        platform::removeFile(joined(directory, name).c_str());
+    }
+}
+
 }  // namespace
 
 platform::PathString vaultDirectory() {
@@ -109,7 +141,10 @@ void saveSession(shield::ShieldedPlugin& plugin) {
 }
 
 void probeSession(shield::ShieldedPlugin& plugin) {
-    const platform::PathString path = sessionFilePath(kProductName);
+    const platform::PathString directory = vaultDirectory();
+    if (!directory.empty()) removeLeftTemporaries(directory, kProductName);
+    const platform::PathString path =
+        directory.empty() ? directory : joined(directory, std::string(kProductName) + "_session.chnk");
     uint64_t size = 0;
     plugin.setVaultHoldsState(!path.empty() && platform::fileSize(path.c_str(), size) && size > 16);
 }

@@ -49,6 +49,7 @@ enum FaultTestCommand : intptr_t {
     kFaultTestReleaseWriter,
     kFaultTestMarker,         // the marker text the binary scan looks for
     kFaultTestLogBusy,
+    kFaultTestChunkTexts,     // how many state texts the instance keeps for host threads
 };
 
 #if defined(KORVEN_FAULT_INJECTION)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/identity.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/user_folders.h"
 #include "shield/exception_names.h"
@@ -23,6 +24,10 @@ platform::PathChar gAppData[kPathCapacity];
 platform::PathChar gDirectory[kPathCapacity];
 platform::PathChar gLogPath[kPathCapacity];
 platform::PathChar gOlderLogPath[kPathCapacity];
+platform::PathChar gLockPath[kPathCapacity];
+// Static too: a fault that escapes the writer skips every destructor on its way out, and
+// shieldLogWriterFaulted must still be able to let the lock go.
+platform::FileLock gLock;
 char gEntry[1024];
 std::atomic<uint64_t> gLogOwner{0};
 
@@ -94,6 +99,7 @@ bool buildLogPath() {
     std::memset(gDirectory, 0, sizeof gDirectory);
     std::memset(gLogPath, 0, sizeof gLogPath);
     std::memset(gOlderLogPath, 0, sizeof gOlderLogPath);
+    std::memset(gLockPath, 0, sizeof gLockPath);
     if (platform::userDataRoot(gAppData, kPathCapacity) == 0) return false;
     platform::createUserDataRoot(gAppData);
     if (!joinPath(gDirectory, gAppData, "KorvenAudio")) return false;
@@ -103,7 +109,8 @@ bool buildLogPath() {
     std::memcpy(gDirectory, gLogPath, sizeof gLogPath);
     platform::createDirectory(gDirectory);
     return joinPath(gLogPath, gDirectory, "host_shield_log.txt") &&
-           joinPath(gOlderLogPath, gDirectory, "host_shield_log.old.txt");
+           joinPath(gOlderLogPath, gDirectory, "host_shield_log.old.txt") &&
+           joinPath(gLockPath, gDirectory, "host_shield_log.lock");
 }
 
 // A fault storm must not fill the disk: a log the entry would take past the bound moves
@@ -115,7 +122,22 @@ void keepLogBounded(size_t entryLength) {
     }
 }
 
+// Other host processes write the same log. Under the lock the size seen is the size
+// the entry lands on, so only one of them moves a full log aside (a second would move
+// the new log over the older one just made), and entries cannot interleave. A holder
+// that hangs costs one wait: the entry is then appended without moving anything, kept
+// rather than lost, and the bound is checked again by the next entry.
+constexpr uint32_t kLockWaitMs = 1000;
+
+void appendEntry(size_t length) {
+    const platform::LockResult locked = gLock.acquire(gLockPath, kLockWaitMs);
+    if (locked != platform::LockResult::Busy) keepLogBounded(length);
+    platform::appendToFile(gLogPath, gEntry, length);
+    gLock.release();
+}
+
 void releaseLog() {
+    gLock.release();
     gLogOwner.store(0, std::memory_order_relaxed);
     logBusy.store(0, std::memory_order_release);
 }
@@ -176,10 +198,7 @@ void writeShieldLog(const char* component, uint32_t code, const void* address) {
         platform::localTimeNow(now);
         const size_t length = formatShieldLogEntry(gEntry, sizeof gEntry, now, component, code, address, thread,
                                                    platform::textLineEnd());
-        if (length > 0) {
-            keepLogBounded(length);
-            platform::appendToFile(gLogPath, gEntry, length);
-        }
+        if (length > 0) appendEntry(length);
     }
     releaseLog();
 }

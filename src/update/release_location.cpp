@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/app_data_folder.h"
+#include "platform/folder_trust.h"
 #include "platform/settings.h"
 #include "update/build_settings.h"
 
@@ -12,9 +13,13 @@ namespace platform = korven::platform;
 
 ReleaseSources ReleaseSources::fromBuild() {
     ReleaseSources s;
-    s.developerDir = settings::kDeveloperOverrideDir;
+    s.developerDir = trustedDeveloperFolder(settings::kDeveloperOverrideDir);
     s.builtInBase = std::string("https://") + settings::kReleaseHost + settings::kReleasePathPrefix;
     return s;
+}
+
+std::string trustedDeveloperFolder(const std::string& configured) {
+    return !configured.empty() && platform::isPrivateFolder(configured) ? configured : std::string();
 }
 
 std::string readFirstLine(const std::string& path) {

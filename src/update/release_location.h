@@ -11,11 +11,15 @@ namespace KorvenUpdateShield {
 // settings, tests name their own.
 struct ReleaseSources {
     bool useUserFiles = true;   // [Updates] TunnelUrl and release_url.txt of the per-user folder
-    std::string developerDir;   // holds releases/public_url.txt, version_manifest.json, the updater
+    std::string developerDir;   // holds releases/public_url.txt, version_manifest.json, the updater; empty: none
     std::string builtInBase;    // https:// + host + path prefix
 
     static ReleaseSources fromBuild();
 };
+
+// The developer folder a build was configured with, when it has one that no other user
+// can write to (isPrivateFolder); empty otherwise, and always in a release build.
+std::string trustedDeveloperFolder(const std::string& configured);
 
 // The first line of a text file, at most 511 characters, with trailing CR, LF and spaces
 // removed; empty when the file cannot be read.

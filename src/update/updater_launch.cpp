@@ -1,6 +1,7 @@
 #include "update/updater_launch.h"
 
 #include "platform/app_data_folder.h"
+#include "platform/files.h"
 #include "platform/narrow_files.h"
 #include "platform/own_module.h"
 #include "platform/plugin_folders.h"
@@ -19,16 +20,20 @@ const std::string kSep(1, platform::kNarrowSeparator);
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool isDrive(const std::string& text) {
+    return text.size() == 2 && text[1] == ':' && lower(text[0]) >= 'a' && lower(text[0]) <= 'z';
+}
+
 #if !defined(_WIN32)
 // The detached signature travels beside the program.
 bool downloadWithSignature(const std::string& url, const std::string& path) {
     if (!HttpDownloadToFile(url, path)) return false;
     std::string signature;
     if (!HttpGetText(url + ".sig", signature)) return false;
-    std::FILE* file = std::fopen((path + ".sig").c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(signature.data(), 1, signature.size(), file) == signature.size();
-    return std::fclose(file) == 0 && written;
+    // Not through a link another program planted in the per-user folder.
+    return platform::rewritePlainFile(path + ".sig", signature);
 }
 #endif
 
@@ -36,7 +41,27 @@ bool downloadWithSignature(const std::string& url, const std::string& path) {
 
 std::string pluginFolderOf(const std::string& installPath) {
     const size_t cut = installPath.find_last_of("\\/");
-    return cut == std::string::npos ? installPath : installPath.substr(0, cut);
+    if (cut == std::string::npos) return installPath;
+    std::string folder = installPath.substr(0, cut);
+    return isDrive(folder) ? folder + installPath[cut] : folder;
+}
+
+bool othersCanPlantIn(const std::string& folder) {
+    if (folder.empty()) return true;
+    if (isSeparator(folder[0])) return false;  // rooted: a Linux path or a Windows share
+    if (folder.size() < 3 || !isDrive(folder.substr(0, 2)) || !isSeparator(folder[2])) return true;  // relative
+    // Below the drive's root: plantable unless a second folder name follows.
+    const size_t next = folder.find_first_of("\\/", 3);
+    return next == std::string::npos || folder.find_first_not_of("\\/", next) == std::string::npos;
+}
+
+bool deliversPrograms(const std::string& url) {
+    const char* scheme = "https://";
+    if (url.size() <= 8) return false;
+    for (size_t i = 0; i < 8; ++i) {
+        if (lower(url[i]) != scheme[i]) return false;
+    }
+    return true;
 }
 
 bool isDevFolder(const std::string& folder) {
@@ -49,10 +74,9 @@ bool isDevFolder(const std::string& folder) {
 std::vector<std::string> updaterCandidates(const std::string& pluginFolder, const std::string& developerDir) {
     const std::string name = platform::kUpdaterFileName;
     std::vector<std::string> candidates;
-    if (!pluginFolder.empty() && !isDevFolder(pluginFolder)) candidates.push_back(pluginFolder + kSep + name);
+    if (!othersCanPlantIn(pluginFolder) && !isDevFolder(pluginFolder)) candidates.push_back(pluginFolder + kSep + name);
     candidates.push_back(std::string(platform::kSharedPluginFolder) + kSep + name);
-    candidates.push_back(developerDir + kSep + name);
-    candidates.push_back(name);
+    if (!developerDir.empty()) candidates.push_back(developerDir + kSep + name);
     candidates.push_back(std::string(platform::kCommonVst3Folder) + kSep + name);
     return candidates;
 }
@@ -78,7 +102,7 @@ UpdaterEnvironment UpdaterEnvironment::fromSystem() {
     env.userFolder = platform::perUserDataFolder();
     env.hostProgram = platform::hostProgramPath();
     env.repositoryUrl = settings::kReleaseRepositoryUrl;
-    env.trust.publisher = settings::kUpdaterPublisher;
+    env.trust.certificateSha256Hex = settings::kUpdaterCertificateSha256;
     env.trust.publicKeyHex = settings::kUpdaterPublicKeyHex;
     env.exists = platform::pathExists;
 #if defined(_WIN32)
@@ -96,28 +120,34 @@ LaunchOutcome launchUpdaterWith(const UpdaterEnvironment& env, const std::string
     LaunchOutcome outcome;
     const std::string pluginFolder = pluginFolderOf(installPath);
     platform::VerifiedProgram updater;
-    for (const std::string& candidate : updaterCandidates(pluginFolder, env.sources.developerDir)) {
-        if (env.exists(candidate) && platform::verifyProgramSignature(candidate, env.trust, updater)) break;
+    // A build that trusts no signer can start nothing: it neither looks nor downloads.
+    const bool canTrust = platform::signatureTrustConfigured(env.trust);
+    if (canTrust) {
+        for (const std::string& candidate : updaterCandidates(pluginFolder, env.sources.developerDir)) {
+            if (env.exists(candidate) && platform::verifyProgramSignature(candidate, env.trust, updater)) break;
+        }
     }
-    if (!updater.valid() && !env.userFolder.empty()) {
+    if (canTrust && !updater.valid() && !env.userFolder.empty()) {
         platform::createFolder(env.userFolder);
         const std::string target = env.userFolder + kSep + platform::kUpdaterFileName;
         const std::string suffix = std::string("/precompiled/") + platform::kUpdaterFileName;
-        const std::string builtIn = env.sources.builtInBase + suffix;
         const std::string base = resolveReleaseBaseUrl(env.sources);
-        const std::string source = base.empty() ? builtIn : base + suffix;
-        bool ok = env.download(source, target) && platform::verifyProgramSignature(target, env.trust, updater);
-        if (!ok && !base.empty()) {
-            ok = env.download(builtIn, target) && platform::verifyProgramSignature(target, env.trust, updater);
+        std::vector<std::string> sources;
+        if (!base.empty()) sources.push_back(base + suffix);
+        sources.push_back(env.sources.builtInBase + suffix);
+        bool ok = false;
+        for (const std::string& source : sources) {
+            ok = deliversPrograms(source) && env.download(source, target) &&
+                 platform::verifyProgramSignature(target, env.trust, updater);
+            if (ok) break;
         }
         // A copy left by an earlier download serves when every download fails.
         if (!ok && env.exists(target)) platform::verifyProgramSignature(target, env.trust, updater);
     }
     if (updater.valid()) {
-        const std::string path = updater.path();
         env.start(updater, updaterParameterText(pluginFolder, env.hostProgram),
-                  updaterArguments(path, pluginFolder, env.hostProgram), owner);
-        outcome.started = path;
+                  updaterArguments(updater.path(), pluginFolder, env.hostProgram), owner);
+        outcome.started = updater.path();
         return outcome;
     }
     env.openPage(env.repositoryUrl, owner);

@@ -13,13 +13,19 @@
 namespace KorvenUpdateShield {
 
 // installPath up to, not including, its last separator; the whole text when it has none.
+// A drive's root keeps its separator ("D:\\", never the drive-relative "D:").
 std::string pluginFolderOf(const std::string& installPath);
+
+// True for a folder another local user may create or fill: a relative or empty one (the
+// host's current folder), a drive's root and a folder right below a drive's root.
+bool othersCanPlantIn(const std::string& folder);
 
 // True when the folder's last component is "Dev" in any letter case.
 bool isDevFolder(const std::string& folder);
 
-// The places looked at, in order: beside the plug-in (not in a Dev folder), the shared
-// plug-in folder, the developer folder, the current folder, the common VST3 folder.
+// The places looked at, in order: beside the plug-in (not in a Dev folder nor one that
+// othersCanPlantIn), the shared plug-in folder, the developer folder (when there is
+// one), the common VST3 folder.
 std::vector<std::string> updaterCandidates(const std::string& pluginFolder, const std::string& developerDir);
 
 // ' --seed-dir "<folder>"' when the folder is not empty, then ' --relaunch "<host>"'
@@ -28,6 +34,9 @@ std::string updaterParameterText(const std::string& pluginFolder, const std::str
 // The same as an argument vector after argv[0] (for targets that start without a shell).
 std::vector<std::string> updaterArguments(const std::string& program, const std::string& pluginFolder,
                                           const std::string& hostProgram);
+
+// Only an https:// location (any letter case) may deliver a program to start.
+bool deliversPrograms(const std::string& url);
 
 // Everything the launch needs from outside; fromSystem() gives the real ones. Tests
 // replace only what cannot be watched here (a browser opening a page).

@@ -183,30 +183,47 @@ TEST_F(X11EditorWindowTest, ShowsTheTrippedOverlay) {
     EXPECT_FALSE(instance().shieldTripped.load());
 }
 
+// The editor's time, given by the test: a tick depends on how much of it has passed,
+// never on how fast this machine runs the loop.
+std::atomic<uint64_t> gTestClockMs{5000000};
+uint64_t testClock() { return gTestClockMs.load(); }
+
 // Ticks come from the clock, not from the number of idle calls: however often a host
-// idles, a tick (which takes the latched transient hit) comes at most every 25 ms.
+// idles, a tick (which takes the latched transient hit) comes at most every 25 ms, and
+// a host that idles late gets one tick, not the ones it missed.
 TEST_F(X11EditorWindowTest, TicksByElapsedTimeNotByIdleCalls) {
+    instance().editor.clockMs = testClock;
     ASSERT_EQ(open(), 1);
     auto& hit = instance().engine.meters.transientHit;
-    const auto start = std::chrono::steady_clock::now();
-    int ticks = 0, calls = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
-        if (hit.load() == 0.0f) {
-            if (calls > 0) ++ticks;
+    const auto ticks = [&](int idleCalls) {
+        int taken = 0;
+        for (int i = 0; i < idleCalls; ++i) {
             hit.store(1.0f);
+            dispatch(effect, vst::effEditIdle);
+            if (hit.load() == 0.0f) ++taken;
         }
-        dispatch(effect, vst::effEditIdle);
-        ++calls;
+        return taken;
+    };
+    EXPECT_EQ(ticks(50), 0) << "no time has passed since the editor opened";
+    gTestClockMs += 24;
+    EXPECT_EQ(ticks(50), 0);
+    gTestClockMs += 1;
+    EXPECT_EQ(ticks(50), 1);
+    for (int step = 0; step < 8; ++step) {
+        gTestClockMs += 25;
+        EXPECT_EQ(ticks(20), 1) << "step " << step;
     }
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GT(calls, 3 * (elapsed / 25 + 1)) << "the loop must idle far more often than every 25 ms";
-    EXPECT_GE(ticks, 1);
-    EXPECT_LE(ticks, elapsed / 25 + 1);
+    gTestClockMs += 250;  // ten ticks' worth while the host did not idle
+    EXPECT_EQ(ticks(50), 1);
+    gTestClockMs += 24;
+    EXPECT_EQ(ticks(50), 0) << "the next tick is due 25 ms after the late one";
+    gTestClockMs += 1;
+    EXPECT_EQ(ticks(50), 1);
     EXPECT_TRUE(instance().editor.ripples[0].active || instance().editor.ripples[1].active)
         << "the hits taken started ripples";
     // Closed, nothing takes the hit any more.
     dispatch(effect, vst::effEditClose);
+    gTestClockMs += 1000;
     hit.store(1.0f);
     dispatch(effect, vst::effEditIdle);
     EXPECT_EQ(hit.load(), 1.0f);

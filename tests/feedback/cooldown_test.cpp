@@ -123,3 +123,35 @@ TEST(FeedbackCooldown, SystemClockAndTheShellFolder) {
 
 }  // namespace
 }  // namespace korven::feedback
+
+#if !defined(_WIN32)
+namespace korven::feedback {
+namespace {
+
+// The stamp is the user's own file: a link planted in its place is not written through.
+TEST(FeedbackCooldown, ALinkPlantedAsTheStampFileIsNotWrittenThrough) {
+    TempFolder appData;
+    TempFolder victim;
+    const std::string precious = victim.join({"precious"});
+    const std::string notYet = victim.join({"not_there_yet"});
+    writeBytes(precious, "keep me\n");
+    std::filesystem::create_directories(appData.join({"KorvenAudio"}));
+    const std::string path = cooldownFilePath(appData.path());
+
+    std::filesystem::create_symlink(precious, path);
+    stampFeedbackCooldownAt(appData.path(), kNow);
+    EXPECT_EQ(readBytes(precious), "keep me\n");
+
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(notYet, path);
+    stampFeedbackCooldownAt(appData.path(), kNow);
+    EXPECT_FALSE(feedbacktest::fileExists(notYet));
+
+    std::filesystem::remove(path);
+    stampFeedbackCooldownAt(appData.path(), kNow);
+    EXPECT_EQ(readBytes(path), stamp(kNow));
+}
+
+}  // namespace
+}  // namespace korven::feedback
+#endif

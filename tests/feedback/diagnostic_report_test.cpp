@@ -53,10 +53,12 @@ std::string expectedJson(const std::string& screenshot, const std::string& escap
            "  \"state\": " + state + nl + "}" + nl;
 }
 
-std::string expectedLogRow(const std::string& shotCell) {
+std::string expectedLogRowFor(const std::string& id, const std::string& shotCell) {
     return "| " + kStamp + " | **KorvenTransientShaper** v3.0.0 | `BUG REPORT` | Diagnostics snapshot captured | " +
-           shotCell + " | [View JSON](reports/" + kId + ".json) |" + diskLineEnd();
+           shotCell + " | [View JSON](reports/" + id + ".json) |" + diskLineEnd();
 }
+
+std::string expectedLogRow(const std::string& shotCell) { return expectedLogRowFor(kId, shotCell); }
 
 std::string expectedSummary(const std::string& jsonPath, const std::string& tail, const std::string& state) {
     return "### Korven Audio Diagnostic Report (`" + kId + "`)\n- **Plugin**: KorvenTransientShaper v3.0.0\n" +
@@ -80,7 +82,15 @@ std::string expectedConfirmation(bool developer, const std::string& cooldownLine
     return header + cooldownLine + "\u2022 Report ID: " + kId + savedTo + kId + closing;
 }
 
-const std::string kLocalOnlyLine = "\u2022 Diagnostics saved locally & ready to paste anywhere with Ctrl+V.\n";
+const std::string kLocalOnlyLine =
+    "\u2022 Diagnostics saved locally & ready to paste anywhere with Ctrl+V. Nothing is sent to Korven Audio "
+    "Engineering.\n";
+const std::string kSendingLine =
+    "\u2022 Sending diagnostic ping privately to Korven Audio Engineering (12h rate-limited).\n";
+
+std::string cooldownFile(const ReportRig& rig) {
+    return rig.appData() + sep() + "KorvenAudio" + sep() + "feedback_cooldown.dat";
+}
 
 #if defined(_WIN32)
 std::string clipboardText() {
@@ -212,13 +222,43 @@ TEST(DiagnosticReport, WithoutAFrameOrFaultLogTheReportSaysNone) {
 TEST(DiagnosticReport, ShortLogIsCarriedWholeAndRowsAppend) {
     ReportRig rig;
     rig.writeShieldLog("one\r\ntwo\r\n");
-    rig.run();
-    rig.environment.now = kReportTime;  // the same second: same id, files overwritten, a second row
     const feedback::DiagnosticReport report = rig.run();
     EXPECT_EQ(report.summary, expectedSummary(report.jsonPath, "one\r\ntwo\r\n", "{\"p0\":0.5}"));
     EXPECT_EQ(readBytes(report.jsonPath), expectedJson("None", "one\\ntwo\\n", "{\"p0\":0.5}"));
-    EXPECT_EQ(readBytes(rig.normalRoot() + sep() + "FEEDBACK_LOG.md"), expectedLogRow("None") + expectedLogRow("None"));
-    EXPECT_EQ(filesIn(rig.normalRoot() + sep() + "reports"), std::vector<std::string>{kId + ".json"});
+    rig.run();
+    EXPECT_EQ(readBytes(rig.normalRoot() + sep() + "FEEDBACK_LOG.md"),
+              expectedLogRow("None") + expectedLogRowFor(kId + "_2", "None"));
+}
+
+// Reports of the same second never replace each other: each takes the next free name,
+// and everything that names the report names the file written.
+TEST(DiagnosticReport, ReportsOfTheSameSecondTakeTheNextFreeName) {
+    ReportRig rig;
+    rig.surface.hasFrame = true;
+    rig.surface.frame = testPicture(2, 2);
+    std::vector<feedback::DiagnosticReport> reports;
+    for (int i = 0; i < 3; ++i) reports.push_back(rig.run());
+    const std::string reportsDir = rig.normalRoot() + sep() + "reports";
+    EXPECT_EQ(filesIn(reportsDir), (std::vector<std::string>{kId + ".json", kId + "_2.json", kId + "_3.json"}));
+    EXPECT_EQ(filesIn(rig.normalRoot() + sep() + "screenshots"),
+              (std::vector<std::string>{kId + ".bmp", kId + "_2.bmp", kId + "_3.bmp"}));
+    std::string rows;
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = i == 0 ? kId : kId + "_" + std::to_string(i + 1);
+        SCOPED_TRACE(id);
+        const feedback::DiagnosticReport& r = reports[i];
+        EXPECT_EQ(r.reportId, id);
+        EXPECT_EQ(r.jsonPath, reportsDir + sep() + id + ".json");
+        EXPECT_NE(readBytes(r.jsonPath).find("\"id\": \"" + id + "\","), std::string::npos);
+        EXPECT_NE(readBytes(r.jsonPath).find("\"screenshot\": \"screenshots/" + id + ".bmp\""), std::string::npos);
+        EXPECT_NE(rig.surface.clipboardCalls.at(i).find("- **Local Report File**: `" + r.jsonPath + "`"),
+                  std::string::npos);
+        EXPECT_NE(rig.surface.boxTexts.at(i).find("Report ID: " + id + "\n"), std::string::npos);
+        EXPECT_EQ(rig.jobs.at(i).reportId, id);
+        const std::string shot = "screenshots/" + id + ".bmp";
+        rows += expectedLogRowFor(id, "[" + shot + "](" + shot + ")");
+    }
+    EXPECT_EQ(readBytes(rig.normalRoot() + sep() + "FEEDBACK_LOG.md"), rows);
 }
 
 TEST(DiagnosticReport, CooldownLineFollowsTheGateAndTheRelay) {
@@ -236,16 +276,50 @@ TEST(DiagnosticReport, CooldownLineFollowsTheGateAndTheRelay) {
         ASSERT_EQ(rig.jobs.size(), 1u);  // the worker still starts; it decides what to send
         EXPECT_FALSE(rig.jobs[0].submitPermitted);
         EXPECT_EQ(rig.jobs[0].relayUrl, "https://relay.example/v1");
+        EXPECT_EQ(readBytes(cooldownFile(rig)), std::to_string(kReportTime - 120) + "\n");
     }
     {
-        SCOPED_TRACE("permitted with a relay");
+        SCOPED_TRACE("permitted with a relay: the post is on its way, and the gate is stamped for it");
         ReportRig rig;
         rig.relayUrl = "http://127.0.0.1:9/";
         rig.run();
-        EXPECT_EQ(rig.surface.boxTexts.at(0),
-                  expectedConfirmation(false, "\u2713 Diagnostic ping sent privately to Korven Audio Engineering "
-                                              "(12h rate-limited).\n"));
+        EXPECT_EQ(rig.surface.boxTexts.at(0), expectedConfirmation(false, kSendingLine));
         EXPECT_TRUE(rig.jobs.at(0).submitPermitted);
+        EXPECT_EQ(readBytes(cooldownFile(rig)), std::to_string(kReportTime) + diskLineEnd());
+    }
+}
+
+// Only a post that is started uses up the twelve hours; otherwise the box says that
+// nothing is sent.
+TEST(DiagnosticReport, WithoutAPostTheBoxSaysNothingIsSentAndTheGateStaysOpen) {
+    const struct {
+        const char* what;
+        std::string relay;
+        bool workerStarts;
+    } cases[] = {
+        {"no relay set", "", true},
+        {"a plain-http relay on another machine", "http://relay.example/", true},
+        {"a plain-http relay named, not given as a loopback address", "http://localhost:8080/", true},
+        {"the worker could not be started", "https://relay.example/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportRig rig;
+        rig.relayUrl = c.relay;
+        rig.submissionStarts = c.workerStarts;
+        EXPECT_FALSE(rig.run().posting);
+        EXPECT_EQ(rig.surface.boxTexts.at(0), expectedConfirmation(false, kLocalOnlyLine));
+        EXPECT_FALSE(fileExists(cooldownFile(rig)));
+        ASSERT_EQ(rig.jobs.size(), 1u);
+        if (c.workerStarts) {
+            EXPECT_EQ(rig.jobs[0].relayUrl, "");  // nothing for the worker to post to
+        }
+        // The next report, with a relay that takes it, is not held back.
+        rig.relayUrl = "https://relay.example/";
+        rig.submissionStarts = true;
+        rig.environment.now += 60;
+        EXPECT_TRUE(rig.run().permitted);
+        EXPECT_NE(rig.surface.boxTexts.at(1).find(kSendingLine), std::string::npos);
     }
 }
 
@@ -295,6 +369,23 @@ TEST(DiagnosticReport, DeveloperModeUsesTheInboxAndTheDashboard) {
     EXPECT_EQ(rig.opened, (std::vector<std::string>{inbox + sep() + "reports", "http://127.0.0.1:7865/"}));
     EXPECT_EQ(rig.scripts,
               std::vector<std::string>{rig.developerDirectory() + sep() + "scripts" + sep() + "feedback_dashboard.py"});
+    EXPECT_EQ(rig.interpreters, std::vector<std::string>{kTestInterpreter});
+}
+
+// The dashboard runs only through an interpreter the build names by its full path; a
+// bare name would be looked up where another user can put a program of that name.
+TEST(DiagnosticReport, TheDashboardNeedsAnInterpreterGivenByItsFullPath) {
+    for (const std::string interpreter : {"", "python", "python3", "tools/python3"}) {
+        SCOPED_TRACE("interpreter '" + interpreter + "'");
+        ReportRig rig;
+        rig.makeDeveloperDirectory();
+        rig.environment.developerPython = interpreter;
+        rig.surface.answer = ConfirmAnswer::Yes;
+        const feedback::DiagnosticReport report = rig.run();
+        EXPECT_TRUE(report.developerMode);
+        EXPECT_TRUE(rig.scripts.empty());
+        EXPECT_EQ(rig.opened, std::vector<std::string>{report.root + sep() + "reports"});
+    }
 }
 
 TEST(DiagnosticReport, WithoutAnApplicationDataFolderNothingIsWritten) {

@@ -6,6 +6,7 @@
 
 #include "feedback/feedback_request.h"
 #include "feedback/json_escape.h"
+#include "feedback/relay_address.h"
 #include "json_reader.h"
 
 namespace korven::feedbacktest {
@@ -78,6 +79,39 @@ TEST(FeedbackRequest, LongEscapedLogStillParses) {
         const size_t messageBytes = body.size() - body.find(kPrefix) - 2;  // less the closing quote and brace
         EXPECT_EQ(messageBytes, 899u) << quotes;  // whole (429), or cut before a split escape
     }
+}
+
+}  // namespace
+}  // namespace korven::feedbacktest
+
+namespace korven::feedbacktest {
+namespace {
+
+TEST(RelayAddress, HttpsAnywherePlainHttpOnlyToTheLoopbackAddress) {
+    const struct {
+        const char* url;
+        bool accepted;
+    } cases[] = {
+        {"https://relay.example.com", true},
+        {"HTTPS://relay.example.com:8443/in?x=1", true},
+        {"https://[2001:db8::1]:443/", true},
+        {"http://127.0.0.1:8080/", true},
+        {"http://127.1.2.3", true},
+        {"http://[::1]:9/", true},
+        {"http://relay.example.com/", false},
+        {"http://localhost:8080/", false},  // a name, whatever it resolves to
+        {"http://127.0.0.1.relay.example/", false},
+        {"http://128.0.0.1/", false},
+        {"http://127.0.0.256/", false},
+        {"http://127.0.0/", false},
+        {"http://user@127.0.0.1/", false},
+        {"https://user@relay.example.com/", false},
+        {"ftp://127.0.0.1/", false},
+        {"relay.example.com", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(feedback::isAcceptedRelayUrl(c.url), c.accepted) << c.url;
 }
 
 }  // namespace

@@ -192,11 +192,12 @@ TEST(FeedbackWindow, ClickWritesTheReportFillsTheClipboardAndAsks) {
     EXPECT_EQ(gBox.text,
               "KORVEN AUDIO // DIAGNOSTICS & FEEDBACK SHIELD\n\n\u2713 Full plugin state, telemetry & UI screenshot "
               "captured!\n\u2713 Diagnostic summary COPIED TO CLIPBOARD (Ctrl+V ready)!\n\u2022 Diagnostics saved "
-              "locally & ready to paste anywhere with Ctrl+V.\n\u2022 Report ID: " + id +
+              "locally & ready to paste anywhere with Ctrl+V. Nothing is sent to Korven Audio Engineering.\n\u2022 "
+              "Report ID: " + id +
                   "\n\u2022 Saved to:  %APPDATA%\\KorvenAudio\\Feedback\\reports\\" + id +
                   ".json\n\nOpen your local Reports folder now?\n\u2022 [YES] : Open Local Reports Folder\n\u2022 "
                   "[NO]  : Return to DAW");
-    EXPECT_TRUE(fs::exists(korvenFolder / "feedback_cooldown.dat"));
+    EXPECT_FALSE(fs::exists(korvenFolder / "feedback_cooldown.dat")) << "no relay, no post: the twelve hours stay unused";
 
     // The editor goes on: the box is gone and a knob still takes a drag.
     EXPECT_EQ(FindWindowW(L"#32770", L"Korven Feedback Shield"), nullptr);

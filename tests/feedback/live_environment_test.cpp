@@ -31,7 +31,7 @@ TEST(LiveReportEnvironment, FolderClockDeveloperDirectoryAndTheRelaySetting) {
     const feedback::ReportEnvironment env = feedback::liveReportEnvironment();
     EXPECT_EQ(env.appDataFolder, appData);
     EXPECT_EQ(env.developerDirectory, std::string(feedback::developerDirectory()));
-    EXPECT_FALSE(env.developerDirectory.empty());
+    EXPECT_EQ(env.developerPython, std::string(feedback::developerPython()));
     EXPECT_GE(env.now, before);
     EXPECT_LE(env.now, feedback::secondsSinceEpoch());
     ASSERT_TRUE(env.relayUrl && env.machineId && env.startSubmission && env.openWithShell && env.startPythonScript);

@@ -112,6 +112,14 @@ void LoopbackListener::answer() {
     dropConnection();
 }
 
+void LoopbackListener::answerWith(int status, const std::string& headerLines) {
+    if (connection_ < 0) return;
+    const std::string reply = "HTTP/1.1 " + std::to_string(status) + " Moved\r\n" + headerLines +
+                              "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    send(static_cast<Socket>(connection_), reply.data(), static_cast<int>(reply.size()), 0);
+    dropConnection();
+}
+
 void LoopbackListener::dropConnection() {
     if (connection_ < 0) return;
     KORVEN_CLOSE(static_cast<Socket>(connection_));

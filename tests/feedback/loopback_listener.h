@@ -30,6 +30,9 @@ public:
     bool acceptRequest(RawRequest& request, int timeoutMs);
     // Sends a minimal 200 answer and closes the connection.
     void answer();
+    // Sends an empty answer with this status and these header lines (CR LF each), then
+    // closes the connection.
+    void answerWith(int status, const std::string& headerLines);
     void dropConnection();
 
 private:

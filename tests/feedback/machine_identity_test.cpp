@@ -5,14 +5,18 @@
 
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "feedback/machine_identity.h"
+#include "platform/app_data_folder.h"
+#include "temp_folder.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #endif
 
@@ -149,9 +153,100 @@ TEST(MachineIdentity, ThisMachineHashesItsGuidAndVolumeSerial) {
     std::string text = kSalt + guid;
     if (haveSerial) text += "|" + upperHex8(serial);
     RecordProperty("identity_parts", (guid.empty() ? std::string("no guid") : "guid") + (haveSerial ? " + volume" : ""));
-    EXPECT_EQ(machineId(), referenceId(text));
+    if (guid.empty()) {
+        // Only the install's random value stands in for the machine here.
+        const std::string id = machineId();
+        const char sep = platform::kNarrowSeparator;
+        const std::string stored = platform::shellAppDataFolder() + sep + "KorvenAudio" + sep + "install_id.dat";
+        EXPECT_EQ(id, referenceId(kSalt + "install|" + feedbacktest::readBytes(stored)));
+    } else {
+        EXPECT_EQ(machineId(), referenceId(text));
+    }
     EXPECT_EQ(machineId(), machineId());
 }
+
+}  // namespace
+}  // namespace korven::feedback
+
+namespace korven::feedback {
+namespace {
+
+using feedbacktest::fileExists;
+using feedbacktest::readBytes;
+using feedbacktest::TempFolder;
+using feedbacktest::writeBytes;
+
+bool isLowerHex(const std::string& text) {
+    for (char ch : text) {
+        if (!std::isdigit(static_cast<unsigned char>(ch)) && !(ch >= 'a' && ch <= 'f')) return false;
+    }
+    return true;
+}
+
+// A 32-bit serial is found by trying them all in seconds: where it is all there is, the
+// identifier comes from a random value kept for this install instead.
+TEST(MachineIdentity, WithoutAMachineIdTheIdentifierComesFromTheInstallsRandomValue) {
+    const uint32_t serial = 0x1234ABCD;
+    const std::string volumeOnly = machineIdFromText(machineIdentityText("", &serial));
+    TempFolder appData;
+    const std::string id = machineIdFor("", &serial, appData.path());
+    const std::string stored = appData.join({"KorvenAudio", "install_id.dat"});
+    ASSERT_TRUE(fileExists(stored));
+    const std::string value = readBytes(stored);
+    EXPECT_EQ(value.size(), 32u);
+    EXPECT_TRUE(isLowerHex(value)) << value;
+    EXPECT_EQ(id, referenceId(kSalt + "install|" + value));
+    EXPECT_NE(id, volumeOnly);
+    EXPECT_EQ(machineIdFor("", &serial, appData.path()), id);  // stable for the install
+    EXPECT_EQ(machineIdFor("", nullptr, appData.path()), id);
+    EXPECT_EQ(readBytes(stored), value);
+
+    TempFolder otherInstall;
+    EXPECT_NE(machineIdFor("", &serial, otherInstall.path()), id);
+#if !defined(_WIN32)
+    struct stat info;
+    ASSERT_EQ(lstat(stored.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
+
+    // With the machine's own id the computation is the published one, and no value is made.
+    TempFolder withGuid;
+    EXPECT_EQ(machineIdFor("guid-1", &serial, withGuid.path()), machineIdFromText(machineIdentityText("guid-1", &serial)));
+    EXPECT_FALSE(fileExists(withGuid.join({"KorvenAudio", "install_id.dat"})));
+}
+
+TEST(MachineIdentity, WithNowhereToKeepTheValueTheIdentifierIsStillNotTheVolumes) {
+    const uint32_t serial = 0x1234ABCD;
+    const std::string id = machineIdFor("", &serial, "");
+    EXPECT_EQ(id.size(), 24u);
+    EXPECT_TRUE(isLowerHex(id));
+    EXPECT_NE(id, machineIdFromText(machineIdentityText("", &serial)));
+    EXPECT_NE(id, machineIdFromText(machineIdentityText("", nullptr)));
+}
+
+#if !defined(_WIN32)
+// A link planted as the value's file would let its planter choose (or read) the value.
+TEST(MachineIdentity, ALinkPlantedAsTheInstallsValueIsNotFollowed) {
+    const uint32_t serial = 0x1234ABCD;
+    TempFolder appData;
+    TempFolder victim;
+    const std::string chosen = std::string(32, 'a');
+    const std::string planted = victim.join({"chosen"});
+    const std::string notYet = victim.join({"not_there_yet"});
+    writeBytes(planted, chosen);
+    std::filesystem::create_directories(appData.join({"KorvenAudio"}));
+    const std::string stored = appData.join({"KorvenAudio", "install_id.dat"});
+    std::filesystem::create_symlink(planted, stored);
+    const std::string id = machineIdFor("", &serial, appData.path());
+    EXPECT_NE(id, machineIdFromText(kSalt + "install|" + chosen));
+    EXPECT_EQ(readBytes(planted), chosen);
+
+    std::filesystem::remove(stored);
+    std::filesystem::create_symlink(notYet, stored);
+    machineIdFor("", &serial, appData.path());
+    EXPECT_FALSE(fileExists(notYet));
+}
+#endif
 
 }  // namespace
 }  // namespace korven::feedback

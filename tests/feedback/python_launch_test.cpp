@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -31,7 +32,40 @@ std::string variable(const char* name) {
     return value ? value : "";
 }
 
+std::string fakePythonDir() {
+    std::string dir = KORVEN_FAKE_PYTHON_DIR;
+#if defined(_WIN32)
+    for (char& c : dir) c = c == '/' ? '\\' : c;
+#endif
+    return dir;
+}
+
+std::string fakePython() {
+#if defined(_WIN32)
+    return fakePythonDir() + "\\python.exe";
+#else
+    return fakePythonDir() + "/python3";
+#endif
+}
+
 TEST(PythonLaunch, ScriptIsOneArgumentAndTheWindowHidden) {
+    TempFolder folder;
+    const std::string record = folder.join({"started.txt"});
+    setVariable("KORVEN_FAKE_PYTHON_OUT", record);
+    const std::string script = folder.join({"dev dir & co", "scripts", "feedback_dashboard.py"});
+    ASSERT_TRUE(platform::startPythonScript(fakePython(), script));
+    for (int i = 0; i < 500 && !fileExists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string seen = readBytes(record);
+#if defined(_WIN32)
+    EXPECT_EQ(seen, "arg " + script + "\nshow set 0\nconsole none\n");  // SW_HIDE, no console
+#else
+    EXPECT_EQ(seen, "arg " + script + "\n");
+#endif
+}
+
+// A program of the interpreter's name first on PATH (and in the current folder) is what
+// another user could plant: a bare or relative name is refused and nothing starts.
+TEST(PythonLaunch, AnInterpreterNotGivenByItsFullPathIsNeverStarted) {
     TempFolder folder;
     const std::string record = folder.join({"started.txt"});
     const std::string oldPath = variable("PATH");
@@ -40,23 +74,19 @@ TEST(PythonLaunch, ScriptIsOneArgumentAndTheWindowHidden) {
 #else
     const char listSeparator = ':';
 #endif
-    std::string fakeDir = KORVEN_FAKE_PYTHON_DIR;
-#if defined(_WIN32)
-    for (char& c : fakeDir) c = c == '/' ? '\\' : c;
-#endif
-    setVariable("PATH", fakeDir + listSeparator + oldPath);
+    setVariable("PATH", fakePythonDir() + listSeparator + oldPath);
     setVariable("KORVEN_FAKE_PYTHON_OUT", record);
-    const std::string script = folder.join({"dev dir & co", "scripts", "feedback_dashboard.py"});
-    const bool started = platform::startPythonScript(script);
+    const std::string script = folder.join({"feedback_dashboard.py"});
+    const std::filesystem::path oldCurrent = std::filesystem::current_path();
+    std::filesystem::current_path(fakePythonDir());
+    for (const std::string name : {"python", "python3", "python.exe", "./python3", "fake_python_bin/python3", ""}) {
+        EXPECT_FALSE(platform::startPythonScript(name, script)) << name;
+    }
+    std::filesystem::current_path(oldCurrent);
     setVariable("PATH", oldPath);
-    ASSERT_TRUE(started);
-    for (int i = 0; i < 500 && !fileExists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string seen = readBytes(record);
-#if defined(_WIN32)
-    EXPECT_EQ(seen, "arg " + script + "\nshow set 0\nconsole none\n");  // SW_HIDE, no console
-#else
-    EXPECT_EQ(seen, "arg " + script + "\n");
-#endif
+    // A started stand-in writes its record at once; give one a generous moment to show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fileExists(record));
 }
 
 }  // namespace

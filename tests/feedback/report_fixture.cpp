@@ -14,7 +14,7 @@ bool TestSurface::framePixels(feedback::BottomUpBgrImage& image) {
 
 bool TestSurface::copyTextToClipboard(const std::string& text) {
     clipboardCalls.push_back(text);
-    return platform::copyTextToClipboard(nullptr, text);
+    return !useClipboard || platform::copyTextToClipboard(nullptr, text);
 }
 
 void TestSurface::confirm(const std::string& text, const std::string& caption, feedback::ConfirmDone done) {
@@ -30,15 +30,20 @@ void TestSurface::confirm(const std::string& text, const std::string& caption, f
 ReportRig::ReportRig() {
     environment.appDataFolder = appData_.path();
     environment.developerDirectory = developerDirectory();
+    environment.developerPython = kTestInterpreter;
     environment.now = kReportTime;
     environment.relayUrl = [this] { return relayUrl; };
     environment.machineId = [] { return std::string("0123456789abcdef01234567"); };
-    environment.startSubmission = [this](const feedback::FeedbackJob& job) { jobs.push_back(job); };
+    environment.startSubmission = [this](const feedback::FeedbackJob& job) {
+        jobs.push_back(job);
+        return submissionStarts;
+    };
     environment.openWithShell = [this](const std::string& target) {
         opened.push_back(target);
         return true;
     };
-    environment.startPythonScript = [this](const std::string& script) {
+    environment.startPythonScript = [this](const std::string& interpreter, const std::string& script) {
+        interpreters.push_back(interpreter);
         scripts.push_back(script);
         return true;
     };
@@ -49,7 +54,10 @@ void ReportRig::writeShieldLog(const std::string& bytes) {
     writeBytes(appData_.join({"KorvenAudio", "CrashReports", "host_shield_log.txt"}), bytes);
 }
 
-void ReportRig::makeDeveloperDirectory() { std::filesystem::create_directories(developerDirectory()); }
+void ReportRig::makeDeveloperDirectory() {
+    std::filesystem::create_directories(developerDirectory());
+    std::filesystem::permissions(developerDirectory(), std::filesystem::perms::owner_all);
+}
 
 void ReportRig::stampCooldown(int64_t when) {
     std::filesystem::create_directories(appData_.join({"KorvenAudio"}));

@@ -25,6 +25,7 @@ public:
     feedback::BottomUpBgrImage frame;
     feedback::ConfirmAnswer answer = feedback::ConfirmAnswer::No;
     bool modeless = false;  // keep the box open after the call, as an X11 window does
+    bool useClipboard = true;  // also put the text on the platform's clipboard
     feedback::ConfirmDone pending;
 
     std::vector<std::string> clipboardCalls;
@@ -32,6 +33,13 @@ public:
     std::vector<std::string> boxCaptions;
     int focusRestored = 0;
 };
+
+// The interpreter the rig's dashboard is configured with; the rig records the start.
+#if defined(_WIN32)
+inline constexpr char kTestInterpreter[] = "C:\\Tools\\Python\\python.exe";
+#else
+inline constexpr char kTestInterpreter[] = "/usr/bin/python3";
+#endif
 
 // A fixed report time: 2026-03-14 21:07:55 UTC (the stamps are local time).
 inline constexpr int64_t kReportTime = 1773522475;
@@ -42,6 +50,7 @@ public:
 
     // Writes the fault log the report reads its tail from.
     void writeShieldLog(const std::string& bytes);
+    // The developer directory as its owner makes it: the user's alone.
     void makeDeveloperDirectory();
     // Stamps the cooldown file as a report at `when` would have.
     void stampCooldown(int64_t when);
@@ -56,10 +65,12 @@ public:
     feedback::ReportEnvironment environment;
     feedback::FeedbackState state{"KorvenTransientShaper", "3.0.0"};
     std::string relayUrl;
+    bool submissionStarts = true;  // what starting the worker answers
 
     std::vector<feedback::FeedbackJob> jobs;
     std::vector<std::string> opened;
     std::vector<std::string> scripts;
+    std::vector<std::string> interpreters;  // the program each script was started with
 
 private:
     TempFolder appData_;

@@ -130,7 +130,7 @@ TEST(ShellLaunch, MissingProgramIsAFailure) {
     const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", "/nonexistent", 1);
     EXPECT_FALSE(platform::openWithShell("/tmp"));
-    EXPECT_FALSE(platform::startPythonScript("/tmp/none.py"));
+    EXPECT_FALSE(platform::startPythonScript("/nonexistent/python3", "/tmp/none.py"));
     setenv("PATH", oldPath.c_str(), 1);
 }
 #endif

@@ -125,6 +125,40 @@ TEST(FeedbackSubmission, NoRelayPostWithoutPermissionOrAddress) {
     }
 }
 
+// A summary over plain HTTP could be read and changed on the way: only the loopback
+// address may be plain. The server listens on 127.0.0.1; "localhost" reaches it too, but
+// as a name it is refused.
+TEST(FeedbackSubmission, PlainHttpRelayElsewhereIsNeverContacted) {
+    TestServer& server = TestServer::get();
+    const std::string port = std::to_string(server.port("http"));
+    feedback::runFeedbackJob(job("http://localhost:" + port + "/", "plain_http_by_name"));
+    EXPECT_TRUE(postsOf("plain_http_by_name").empty());
+    feedback::runFeedbackJob(job("http://127.0.0.1:" + port + "/", "plain_http_loopback"));
+    EXPECT_EQ(postsOf("plain_http_loopback").size(), 1u);
+}
+
+// The relay's answer is never read, a redirect included: the summary goes to the relay
+// set and nowhere else, whatever it answers. Disabled until the HTTP clients end every
+// request but a GET at a redirect's answer.
+TEST(FeedbackSubmission, DISABLED_ARedirectedPostGoesNoFurther) {
+    for (const int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        LoopbackListener relay;
+        LoopbackListener elsewhere;
+        ASSERT_TRUE(relay.listening() && elsewhere.listening());
+        const auto j = job(relay.baseUrl() + "/", "redirected_" + std::to_string(status));
+        auto worker = std::async(std::launch::async, [&] { feedback::runFeedbackJob(j); });
+        RawRequest request;
+        ASSERT_TRUE(relay.acceptRequest(request, 20000));
+        EXPECT_EQ(request.body, feedback::feedbackRequestBody(j));
+        relay.answerWith(status, "Location: " + elsewhere.baseUrl() + "/landed\r\n");
+        ASSERT_EQ(worker.wait_for(30s), std::future_status::ready);
+        // The worker has ended: a request it made on would be waiting to be taken now.
+        RawRequest followed;
+        EXPECT_FALSE(elsewhere.acceptRequest(followed, 100)) << followed.requestLine;
+    }
+}
+
 TEST(FeedbackSubmission, DashboardPostInDeveloperModeEvenInsideTheCooldown) {
     LoopbackListener dashboard(7865);
     ASSERT_TRUE(dashboard.listening()) << "port 7865 is taken on this machine";
@@ -169,7 +203,9 @@ TEST(FeedbackSubmission, ReportsStartTheWorkerAndTheGateHoldsTheSecondBack) {
     rig.makeDeveloperDirectory();  // the dashboard post tells when each worker is done
     rig.relayUrl = server.url("http", "/");
     rig.environment.startSubmission = [](const feedback::FeedbackJob& j) {
-        EXPECT_TRUE(feedback::startFeedbackSubmission(j));
+        const bool started = feedback::startFeedbackSubmission(j);
+        EXPECT_TRUE(started);
+        return started;
     };
     RawRequest request;
 

@@ -48,7 +48,7 @@ TEST_F(HostOpcodes, FixedAnswers) {
         {vst::effEditIdle, 1},    {vst::effSetBlockSize, 1}, {vst::effGetVu, 0}, {vst::effMainsChanged, 0},
         {vst::effEditDraw, 0},    {vst::effEditMouse, 0},  {vst::effEditTop, 0},  {vst::effEditSleep, 0},
         {vst::effIdentify, 0},    {vst::effProcessEvents, 0}, {vst::effCanBeAutomated, 1},
-        {vst::effString2Parameter, 0}, {vst::effGetPlugCategory, 0}, {vst::effSetBypass, 0},
+        {vst::effString2Parameter, 0}, {vst::effGetPlugCategory, 1}, {vst::effSetBypass, 0},
         {vst::effGetEffectName, 0}, {vst::effVendorSpecific, 0}, {vst::effGetTailSize, 0},
         {vst::effGetParameterProperties, 0}, {vst::effGetVstVersion, 2400}, {vst::effEditKeyUp, 0},
         {vst::effStartProcess, 0}, {vst::effStopProcess, 0}, {61, 0}, {1000, 0}, {-1, 0}, {-100, 0},

@@ -127,8 +127,6 @@ TEST_F(RenderTool, LoadsThePlugInOfItsOwnBuildByDefault) {
     const RunResult r = runProgram(KORVEN_RENDER_PATH, {"--list"}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(section(r.out, "Programs").size(), 30u);
-    const RunResult help = runProgram(KORVEN_RENDER_PATH, {"--help"}, dir.path());
-    EXPECT_NE(help.out.find(KORVEN_PLUGIN_PATH), std::string::npos) << help.out;
 }
 
 TEST_F(RenderTool, HelpDescribesTheOptions) {

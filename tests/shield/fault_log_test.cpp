@@ -2,8 +2,12 @@
 // faults gives the log back, and the file grows until its bound, then moves aside whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "shield/fault_log.h"
 #include "shield_support.h"
@@ -106,7 +110,54 @@ TEST_F(ShieldLog, AFullLogMovesAsideToOneOlderFile) {
     const std::vector<LogEntry> log = readLog(folder.logPath());
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].component, "SetParameter");
-    EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashReports").size(), 2u);
+    // Nothing else piles up: the log, the one older file and the writers' lock file.
+    std::vector<std::string> files = filesIn(folder.path() + "/KorvenAudio/CrashReports");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"host_shield_log.lock", "host_shield_log.old.txt", "host_shield_log.txt"}));
+}
+
+// Several host processes faulting at once while the log reaches its bound: the log is
+// moved aside once, by one of them, and every entry lands whole in the new log or the
+// older file. The numbers keep all of it within those two files: the log starts half
+// the new entries below the bound, and the other half fits a new log with room to spare.
+TEST_F(ShieldLog, ProcessesFaultingAtTheBoundTogetherLoseNoEntry) {
+    constexpr int kProcesses = 8;
+    constexpr int kFaultsEach = 2000;
+    arm(FaultSite::GetParameter, FaultKind::AccessViolation);
+    effect->getParameter(effect, 0);
+    const std::string entry = readBytes(folder.logPath());
+    ASSERT_EQ(readLog(folder.logPath()).size(), 1u);
+    const uint64_t fits = shield::kShieldLogLimitBytes / entry.size();
+    const uint64_t half = kProcesses * kFaultsEach / 2;
+    ASSERT_LT(half + 100, fits) << "the second half would fill a new log";
+    const uint64_t before = fits - half;
+    std::string start;
+    for (uint64_t i = 0; i < before; ++i) start += entry;
+    writeBytes(folder.logPath(), start);
+
+    std::vector<std::thread> hosts;
+    std::atomic<int> failed{0};
+    for (int p = 0; p < kProcesses; ++p) {
+        hosts.emplace_back([&] {
+            if (runHelper(folder.path(), {"faults", std::to_string(kFaultsEach)}) != 0) ++failed;
+        });
+    }
+    for (std::thread& host : hosts) host.join();
+    ASSERT_EQ(failed.load(), 0);
+
+    const std::string older = readBytes(folder.olderLogPath());
+    EXPECT_EQ(older.compare(0, start.size(), start), 0) << "the log from before is no longer the older file";
+    EXPECT_LE(older.size(), shield::kShieldLogLimitBytes);
+    EXPECT_LE(readBytes(folder.logPath()).size(), shield::kShieldLogLimitBytes);
+    std::map<uint64_t, int> perThread;
+    for (const std::string& path : {folder.olderLogPath(), folder.logPath()}) {
+        for (const LogEntry& e : readLog(path)) ++perThread[e.threadId];
+    }
+    EXPECT_EQ(perThread[testThreadId()], static_cast<int>(before));
+    perThread.erase(testThreadId());
+    EXPECT_EQ(perThread.size(), static_cast<size_t>(kProcesses));
+    for (const auto& [thread, count] : perThread) EXPECT_EQ(count, kFaultsEach) << "thread " << thread;
 }
 
 }  // namespace

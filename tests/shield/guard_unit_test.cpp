@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/fault_guard.h"
+#include "platform/file_lock.h"
 #include "shield/exception_names.h"
 #include "shield/fault_log.h"
 #include "shield/host_shield.h"
@@ -146,6 +147,37 @@ TEST_F(Guard, ACleanBodyLeavesNoEntry) {
     EXPECT_TRUE(shield::guarded(Component::GetParameter, [&] { ++runs; }));
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(fileExists(folder.logPath()));
+}
+
+// Another host process holding the log's lock and never letting go (hung, or stopped in
+// a debugger) costs a writer one bounded wait: the entry is still appended, and nothing
+// is moved aside without the lock, even past the bound. Once the lock is free again the
+// full log moves aside as usual.
+TEST_F(Guard, AWriterKeptFromTheLockKeepsItsEntryAndMovesNothing) {
+    armHere(FaultSite::WndProc, FaultKind::AccessViolation);
+    ASSERT_FALSE(shield::guarded(Component::WndProc, [] { shield::injectFault(FaultSite::WndProc); }));
+    const std::string entry = readBytes(folder.logPath());
+    std::string full;
+    while (full.size() + entry.size() <= shield::kShieldLogLimitBytes) full += entry;
+    writeBytes(folder.logPath(), full);
+    writeBytes(folder.olderLogPath(), "an older log\n");
+
+    const std::string lockName = folder.path() + "/KorvenAudio/CrashReports/host_shield_log.lock";
+    const platform::PathString lockPath(lockName.begin(), lockName.end());
+    platform::FileLock other;
+    ASSERT_EQ(other.acquire(lockPath.c_str(), 0), platform::LockResult::Held);
+    armHere(FaultSite::WndProc, FaultKind::AccessViolation);
+    EXPECT_FALSE(shield::guarded(Component::WndProc, [] { shield::injectFault(FaultSite::WndProc); }));
+    EXPECT_EQ(readBytes(folder.olderLogPath()), "an older log\n");
+    const std::string grown = readBytes(folder.logPath());
+    EXPECT_EQ(grown.size(), full.size() + entry.size());
+    EXPECT_EQ(readLog(folder.logPath()).size(), full.size() / entry.size() + 1);
+
+    other.release();
+    armHere(FaultSite::WndProc, FaultKind::AccessViolation);
+    EXPECT_FALSE(shield::guarded(Component::WndProc, [] { shield::injectFault(FaultSite::WndProc); }));
+    EXPECT_TRUE(readBytes(folder.olderLogPath()) == grown);
+    EXPECT_EQ(readLog(folder.logPath()).size(), 1u);
 }
 
 volatile uintptr_t gControlWordBadAddress = 0x30;

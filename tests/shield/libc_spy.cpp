@@ -40,9 +40,10 @@ void noteIfInHandler(const char* name) {
     if (slot < kMaxHandlerCalls) gHandlerCalls[slot] = name;
 }
 
-std::string pathOf(int fd, bool& directory) {
+std::string pathOf(int fd, bool& directory, unsigned long long& inode) {
     struct stat info {};
     directory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    inode = info.st_ino;
     char link[64];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[4096];
@@ -57,7 +58,7 @@ void noteFileCall(FileCall call) {
 
 void noteFlush(const char* name, int fd) {
     FileCall call{name, "", "", false};
-    call.path = pathOf(fd, call.directory);
+    call.path = pathOf(fd, call.directory, call.inode);
     noteFileCall(call);
 }
 
@@ -105,7 +106,9 @@ int fdatasync(int fd) {
 }
 
 int rename(const char* from, const char* to) noexcept {
-    noteFileCall(FileCall{"rename", from, to, false});
+    struct stat info {};
+    lstat(from, &info);
+    noteFileCall(FileCall{"rename", from, to, false, info.st_ino});
     static auto real = next<int (*)(const char*, const char*)>("rename");
     return real(from, to);
 }

@@ -15,6 +15,7 @@ struct FileCall {
     std::string path;  // the file or folder flushed, or the rename's source
     std::string to;    // the rename's target
     bool directory = false;
+    unsigned long long inode = 0;  // of the file flushed, or of the rename's source
 };
 
 // The flushes and renames since the last take.

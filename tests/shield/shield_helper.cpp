@@ -1,6 +1,8 @@
 // A second host process for the shield tests: loads the fault-injection build with the
 // given user folder and does one thing, then exits.
 //   helper <plugin> <user folder> fault               one caught fault in getParameter
+//   helper <plugin> <user folder> faults <n>          n caught faults in getParameter, one
+//                                                     after another
 //   helper <plugin> <user folder> edit <program> <v>  program, Trans = v, vault save
 //   helper <plugin> <user folder> crash-save <v>      Trans = v, then die in mid-save
 //   helper <plugin> <user folder> low-stack <bytes> <first|later>
@@ -105,6 +107,16 @@ int main(int argc, char** argv) {
     if (mode == "fault") {
         arm(e, shield::FaultSite::GetParameter, shield::FaultKind::AccessViolation);
         return e->getParameter(e, 0) == 0.0f ? 0 : 11;
+    }
+    if (mode == "faults" && argc >= 5) {
+        const int count = std::atoi(argv[4]);
+        int32_t args[3] = {static_cast<int32_t>(shield::FaultSite::GetParameter),
+                           static_cast<int32_t>(shield::FaultKind::AccessViolation), count};
+        command(e, shield::kFaultTestArm, args);
+        for (int i = 0; i < count; ++i) {
+            if (e->getParameter(e, 0) != 0.0f) return 11;
+        }
+        return 0;
     }
     if (mode == "edit" && argc >= 6) {
         testhost::dispatch(e, vst::effSetProgram, 0, std::atoi(argv[4]));

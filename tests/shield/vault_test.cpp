@@ -103,11 +103,14 @@ TEST_F(Vault, ASaveCutShortLeavesTheOldFileWhole) {
 
     EXPECT_EQ(runHelper(folder.path(), {"crash-save", "0.9"}), 3);  // died between write and rename
     EXPECT_EQ(readBytes(folder.vaultPath()), saved);
+    // The dead save left its new file behind, next to the intact one.
+    EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashVault").size(), 2u);
     vst::AEffect* later = open();
     recover(later);
     EXPECT_EQ(later->getParameter(later, 0), 0.375f);
-    // The dead save's new file is what it left behind, next to the intact one.
-    EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashVault").size(), 2u);
+    // The next probe clears away what the dead writer left.
+    EXPECT_EQ(filesIn(folder.path() + "/KorvenAudio/CrashVault"),
+              std::vector<std::string>{"KorvenTransientShaper_session.chnk"});
 }
 
 }  // namespace

@@ -61,6 +61,31 @@ TEST(VaultFiles, ANewFileIsNeverOpenedOverAnExistingOne) {
     EXPECT_EQ(readBytes(fresh), "ours");
 }
 
+// A save's new file carries its writer's process id. The probe of a new instance removes
+// the ones whose writer is gone (killed in mid-save) and leaves every other file alone: a
+// live writer's, and whatever else is in the folder.
+TEST(VaultFiles, TheProbeRemovesOnlyTheNewFilesOfWritersThatAreGone) {
+    TempUserFolder folder;
+    ASSERT_TRUE(writeSessionFile("KorvenTransientShaper", "KORVENTSI_V1:2:0.25,0.5,0.5,"));
+    const std::string vault = folder.vaultPath();
+    const std::string own = std::to_string(platform::currentProcessId());
+    // No process ever has this id: beyond Linux's largest, and not a multiple of four on Windows.
+    const std::string gone = "4294967294";
+    const std::vector<std::string> removed = {vault + "." + gone + "-00000000deadbeef-0.tmp",
+                                              vault + "." + gone + "-7.tmp"};
+    const std::vector<std::string> kept = {vault + "." + own + "-0123456789abcdef-3.tmp", vault + ".tmp",
+                                           vault + ".x-1.tmp", vault + "." + gone + "-1.txt",
+                                           folder.path() + "/KorvenAudio/CrashVault/notes." + gone + "-1.tmp"};
+    for (const std::string& path : removed) writeBytes(path, "half a save");
+    for (const std::string& path : kept) writeBytes(path, "someone's");
+
+    PluginInstance inst(nullptr);
+    EXPECT_TRUE(inst.vaultAvailable);
+    for (const std::string& path : removed) EXPECT_FALSE(fileExists(path)) << path;
+    for (const std::string& path : kept) EXPECT_EQ(readBytes(path), "someone's") << path;
+    EXPECT_EQ(readSessionFile("KorvenTransientShaper"), "KORVENTSI_V1:2:0.25,0.5,0.5,");
+}
+
 // Takes the per-user folder away entirely for one test, and gives it back.
 class NoUserFolder : public ::testing::Test {
 protected:

@@ -114,7 +114,7 @@ TEST(NumberText, DoublePrefixIsExactlyStrtodOnEdges) {
         "nan(", "nan()", "nan(abc_12)", "NaN(x y)", "in", "na", "1e400", "-1e-400", "0x1p-1080", "0x8p1021",
         "1e-310", "2.4703282292062328e-324", "2.4703282292062327e-324", "1.7976931348623158e308",
         "1.7976931348623159e308", "0x1.fffffffffffff8p1023", "9007199254740993", "\t\n\v\f\r 7", "0e99999999999",
-        "0x0p99999999999", "1e99999999999999999999", "1e-99999999999999999999", "0." + zeros + zeros + "5e800",
+        "0x0p99999999999", "1e99999999999999999999", "1e-99999999999999999999", "-534.2e-790", "-0x1p-99999", "0." + zeros + zeros + "5e800",
     };
     for (const std::string& text : texts) expectLikeStrtod(text);
 }
@@ -141,7 +141,7 @@ TEST(NumberText, DoublePrefixIsExactlyStrtodOnRandomTexts) {
 TEST(NumberText, FloatPrefixIsExactlyStrtof) {
     const std::string zeros(400, '0');
     for (const std::string& text : std::vector<std::string>{"0." + zeros + "1", "4" + zeros + "e-50", "0xinf", "0xep+-5", "1e-46", "1e-45",
-                                    "3.4028235e38", "3.4028236e38", "-nan", "0x1p-150", "0x1.000001p0"}) {
+                                    "3.4028235e38", "3.4028236e38", "-nan", "0x1p-150", "0x1.000001p0", "-534.2e-790"}) {
         char* end = nullptr;
         const float want = std::strtof(text.c_str(), &end);
         float got = -123.0f;

@@ -23,7 +23,9 @@ TEST_F(ParametersTest, DefaultsDisplayInIndexOrder) {
 TEST(ParameterTexts, NamesLabelsAndFallbacks) {
     const char* names[kNumParams] = {"Trans", "Speed",   "Period", "Mode",   "OutGain", "AutoLnk", "Punch", "Sustain", "Focus",
                                      "SoftClp", "Dry/Wet", "Bypass", "Listen", "Drive",   "Char",    "Sens",  "Width"};
-    const char* labels[kNumParams] = {"%", "", "ms", "", "dB", "", "", "%", "", "", "%", "", "", "%", "", "%", "%"};
+    // Dry/Wet, Drive, Sens and Width show their "%" in the display text already; a label
+    // too would read "100% %" in a host's generic view.
+    const char* labels[kNumParams] = {"%", "", "ms", "", "dB", "", "", "%", "", "", "", "", "", "", "", "", ""};
     for (int i = 0; i < kNumParams; ++i) {
         EXPECT_STREQ(paramName(i), names[i]);
         EXPECT_STREQ(paramLabel(i), labels[i]);

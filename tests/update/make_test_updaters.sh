@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # Makes the signed and unsigned copies of the test updater the launch tests use.
-# Usage: make_test_updaters.sh <test updater program> <out dir> <publisher> <windows|linux>
-#  windows: good.exe (Authenticode-signed by <publisher>), stranger.exe (signed by
-#           "Someone Else"), unsigned.exe, tampered.exe (good.exe with one byte changed)
+# Usage: make_test_updaters.sh <test updater program> <out dir> <windows|linux>
+#  windows: <name>.exe Authenticode-signed with each certificate of make_test_certificates.py
+#           (good.exe is the publisher's; keys/<name>.sha256 is each signer's pin),
+#           stranger.exe (= samename.exe), unsigned.exe, tampered.exe (good.exe with one byte changed)
 #  linux:   good + good.sig (Ed25519 over its bytes), stranger.sig (another key's
 #           signature), pubkey.hex (the key the tests trust)
 set -euo pipefail
-program="$1" out="$2" publisher="$3" target="$4"
+program="$1" out="$2" target="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$out"
 mkdir -p "$out/keys"
 k="$out/keys"
 if [ "$target" = windows ]; then
-  for who in good stranger; do
-    name="$publisher"; [ "$who" = stranger ] && name="Someone Else"
-    openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -keyout "$k/$who.key" -out "$k/$who.pem" \
-      -subj "/CN=$name" -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=critical,digitalSignature" \
-      >/dev/null 2>&1
+  python3 "$here/make_test_certificates.py" "$k"
+  for who in good samename noeku expired selfsigned cnnul oonly; do
     osslsigncode sign -certs "$k/$who.pem" -key "$k/$who.key" -n "Korven Updater" \
       -in "$program" -out "$out/$who.exe" >/dev/null
   done
+  cp "$out/samename.exe" "$out/stranger.exe"
   cp "$program" "$out/unsigned.exe"
   cp "$out/good.exe" "$out/tampered.exe"
   # One byte of the DOS stub text, which the signature's digest covers.

@@ -86,7 +86,26 @@ TEST_F(ReleaseBase, BuiltInLocationIsHttps) {
     const ReleaseSources built = ReleaseSources::fromBuild();
     EXPECT_EQ(built.builtInBase.rfind("https://", 0), 0u) << built.builtInBase;
     EXPECT_NE(built.builtInBase.back(), '/');
-    EXPECT_FALSE(built.developerDir.empty());
+}
+
+// A developer folder counts only when no other user can write to it.
+TEST(DeveloperFolder, OnlyAPrivateFolderCounts) {
+    TempFolder base;
+    const std::string mine = base.file("mine");
+    const std::string shared = base.file("shared");
+    std::filesystem::create_directories(mine);
+    std::filesystem::create_directories(shared);
+    namespace fs = std::filesystem;
+    fs::permissions(mine, fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_EQ(trustedDeveloperFolder(mine), mine);
+    EXPECT_EQ(trustedDeveloperFolder(""), "");
+    EXPECT_EQ(trustedDeveloperFolder(base.file("missing")), "");
+#if !defined(_WIN32)
+    fs::permissions(shared, fs::perms::owner_all | fs::perms::others_write, fs::perm_options::replace);
+    EXPECT_EQ(trustedDeveloperFolder(shared), "");
+    fs::create_directory_symlink(mine, base.file("link"));
+    EXPECT_EQ(trustedDeveloperFolder(base.file("link")), "");
+#endif
 }
 
 }  // namespace

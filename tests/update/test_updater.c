@@ -1,7 +1,7 @@
 /* A stand-in updater for the launch tests: it only records how it was started, into the
  * file named by KORVEN_TEST_UPDATER_LOG (Windows: its raw command line; Linux: one
- * argument per line), then ends. Padding keeps it well above the 1024-byte download
- * minimum on every toolchain. */
+ * argument per line), then ends. Built as the payload, it writes "payload" first.
+ * Padding keeps it well above the 1024-byte download minimum on every toolchain. */
 #include <stdio.h>
 #include <stdlib.h>
 #if defined(_WIN32)
@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     snprintf(temp, sizeof temp, "%s.part", log);
     FILE* f = fopen(temp, "wb");
     if (f == NULL) return 3;
+#if defined(KORVEN_TEST_PAYLOAD)
+    fputs("payload\n", f);
+#endif
 #if defined(_WIN32)
     (void)argc;
     (void)argv;

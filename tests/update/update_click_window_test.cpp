@@ -1,8 +1,10 @@
 // A real click on the update badge of the shipped DLL's editor under Wine and Xvfb: the
 // check runs against the loopback server, the "KorvenUpdatePanelModalCls" panel appears
-// with the fresh result, its answer is carried out (Return starts the signed test
-// updater, downloaded from the configured location, with the exact command line;
-// Escape does nothing more), and the badge and banner show the new state afterwards.
+// with the fresh result, its answer is carried out (Return takes the updater path: the
+// shipped build pins no publisher certificate, so it neither downloads nor starts the
+// signed test updater offered; Escape does nothing more), and the badge and banner show
+// the new state afterwards. The start itself is shown with a pinned certificate by the
+// launch tests.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -115,7 +117,7 @@ protected:
     }
 };
 
-TEST_F(UpdateClickWindow, ReturnStartsTheDownloadedSignedUpdater) {
+TEST_F(UpdateClickWindow, ReturnWithoutAPinnedPublisherFetchesAndStartsNothing) {
     serveManifest("3.5.0", "20270404");
     std::string dir = std::string("Z:") + KORVEN_TEST_UPDATERS_DIR + "/good.exe";
     for (char& c : dir) c = c == '/' ? '\\' : c;
@@ -133,17 +135,10 @@ TEST_F(UpdateClickWindow, ReturnStartsTheDownloadedSignedUpdater) {
     EXPECT_EQ(panelPicture.pixel(static_cast<int>(23 * scale), static_cast<int>(22 * scale)), 0xeab308u);  // status dot
     EXPECT_EQ(server.requests("/files/" + prefix + "/version_manifest.json?t=").size(), 1u);
 
-    for (int i = 0; i < 300 && !fs::exists(log); ++i) korven::testing::pumpMessages(1, 50);
-    const std::string recorded = readAll(log);
-    char dll[MAX_PATH] = {};
-    GetModuleFileNameA(GetModuleHandleA("KorvenTransientShaper.dll"), dll, MAX_PATH);
-    char host[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, host, MAX_PATH);
-    const std::string dllFolder = std::string(dll).substr(0, std::string(dll).find_last_of("\\/"));
-    const std::string params = " --seed-dir \"" + dllFolder + "\" --relaunch \"" + host + "\"";
-    ASSERT_GE(recorded.size(), params.size()) << "the updater did not run: " << recorded;
-    EXPECT_EQ(recorded.substr(recorded.size() - params.size()), params) << recorded;
-    EXPECT_TRUE(fs::exists(folder + "\\KorvenUpdater.exe"));
+    korven::testing::pumpMessages(20, 30);
+    EXPECT_TRUE(server.requests("/files/" + prefix + "/precompiled/").empty());
+    EXPECT_FALSE(fs::exists(log)) << readAll(log);
+    EXPECT_FALSE(fs::exists(folder + "\\KorvenUpdater.exe"));
 
     // The badge and the banner show the state the check left.
     korven::testing::pumpMessages(3, 30);

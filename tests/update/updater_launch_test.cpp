@@ -24,8 +24,18 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "platform/win32/user_only_folder.h"
 #else
+#include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
 #endif
 
 namespace {
@@ -69,6 +79,11 @@ std::pair<std::string, std::string> updaterBytes(Kind kind) {
 #endif
 }
 
+#if !defined(_WIN32)
+// Another program that records "payload": what must never run in place of the updater.
+std::string payloadBytes() { return readBytes(KORVEN_TEST_PAYLOAD_PROGRAM); }
+#endif
+
 void placeUpdater(Kind kind, const std::string& path) {
     const auto [program, sig] = updaterBytes(kind);
     ASSERT_GT(program.size(), 1024u);
@@ -85,8 +100,9 @@ void serveUpdater(TestServer& server, Kind kind, const std::string& folder) {
 
 platform::SignatureTrust testTrust() {
     platform::SignatureTrust trust;
-    trust.publisher = settings::kUpdaterPublisher;
-#if !defined(_WIN32)
+#if defined(_WIN32)
+    trust.certificateSha256Hex = readBytes(updatersDir() + "\\keys\\good.sha256");
+#else
     trust.publicKeyHex = readBytes(updatersDir() + "/pubkey.hex");
 #endif
     return trust;
@@ -193,14 +209,27 @@ TEST_F(UpdaterLaunch, ADevFolderIsSkippedForTheNextCandidate) {
 
 TEST_F(UpdaterLaunch, DownloadsFromTheConfiguredLocation) {
     serveUpdater(server, Kind::Good, prefix);
-    configure(server.url("http", "/files/" + prefix));
+    configure(server.url("https", "/files/" + prefix));
     expectStarted(launchUpdaterWith(env, installPath(), nullptr), user.file(kUpdater));
     EXPECT_EQ(requestsFor("/files/" + prefix + "/precompiled/" + kUpdater), 1u);
 }
 
+#if !defined(_WIN32)
+// Another program's link where the signature is saved: nothing is written through it.
+TEST_F(UpdaterLaunch, ADownloadedSignatureIsNotWrittenThroughALink) {
+    const std::string victim = temp.file("victim.txt");
+    writeBytes(victim, "the user's own file");
+    fs::create_symlink(victim, user.file(kUpdater) + ".sig");
+    serveUpdater(server, Kind::Good, prefix);
+    configure(server.url("https", "/files/" + prefix));
+    expectRefused(launchUpdaterWith(env, installPath(), nullptr));
+    EXPECT_EQ(readBytes(victim), "the user's own file");
+}
+#endif
+
 TEST_F(UpdaterLaunch, AFailedConfiguredDownloadTriesTheBuiltInLocation) {
     serveUpdater(server, Kind::Good, prefix + "/builtin");
-    configure(server.url("http", "/status/404/" + prefix + "/configured"));
+    configure(server.url("https", "/status/404/" + prefix + "/configured"));
     env.sources.builtInBase = server.url("https", "/files/" + prefix + "/builtin");
     expectStarted(launchUpdaterWith(env, installPath(), nullptr), user.file(kUpdater));
     EXPECT_EQ(requestsFor("/status/404/" + prefix + "/configured/precompiled/" + kUpdater), 1u);
@@ -209,70 +238,275 @@ TEST_F(UpdaterLaunch, AFailedConfiguredDownloadTriesTheBuiltInLocation) {
 
 TEST_F(UpdaterLaunch, ACutOrStrangeDownloadIsRefused) {
     serveUpdater(server, Kind::Good, prefix);
-    configure(server.url("http", "/cut/" + prefix));
+    configure(server.url("https", "/cut/" + prefix));
     expectRefused(launchUpdaterWith(env, installPath(), nullptr));
     EXPECT_FALSE(fileExists(user.file(kUpdater)));  // the cut copy is removed, never started
 
     serveUpdater(server, Kind::Stranger, prefix + "/stranger");
-    configure(server.url("http", "/files/" + prefix + "/stranger"));
+    configure(server.url("https", "/files/" + prefix + "/stranger"));
     pagesOpened.clear();
     expectRefused(launchUpdaterWith(env, installPath(), nullptr));
 }
 
 TEST_F(UpdaterLaunch, AnEarlierDownloadServesWhenEveryDownloadFails) {
     placeUpdater(Kind::Good, user.file(kUpdater));
-    configure(server.url("http", "/status/500/" + prefix));
+    configure(server.url("https", "/status/500/" + prefix));
     expectStarted(launchUpdaterWith(env, installPath(), nullptr), user.file(kUpdater));
 }
 
 TEST_F(UpdaterLaunch, NoPerUserFolderMeansNoDownload) {
     serveUpdater(server, Kind::Good, prefix);
-    env.sources.builtInBase = server.url("http", "/files/" + prefix);
+    env.sources.builtInBase = server.url("https", "/files/" + prefix);
     env.userFolder.clear();
     expectRefused(launchUpdaterWith(env, installPath(), nullptr));
     EXPECT_TRUE(server.requests("/files/" + prefix + "/").empty());
 }
 
-// The file that was checked is the file that starts.
+// A program fetched over plain HTTP is never started: the configured location is passed
+// over for the (HTTPS) built-in one.
+TEST_F(UpdaterLaunch, APlainHttpLocationIsNotUsedForTheUpdater) {
+    serveUpdater(server, Kind::Good, prefix + "/plain");
+    serveUpdater(server, Kind::Good, prefix + "/builtin");
+    configure(server.url("http", "/files/" + prefix + "/plain"));
+    env.sources.builtInBase = server.url("https", "/files/" + prefix + "/builtin");
+    expectStarted(launchUpdaterWith(env, installPath(), nullptr), user.file(kUpdater));
+    EXPECT_TRUE(server.requests("/files/" + prefix + "/plain/").empty());
+    EXPECT_EQ(requestsFor("/files/" + prefix + "/builtin/precompiled/" + kUpdater), 1u);
+
+    fs::remove(user.file(kUpdater));
+    fs::remove(user.file(kUpdater + ".sig"));
+    fs::remove(log);
+    env.sources.builtInBase = server.url("http", "/files/" + prefix + "/builtin");
+    pagesOpened.clear();
+    expectRefused(launchUpdaterWith(env, installPath(), nullptr));
+    EXPECT_EQ(requestsFor("/files/" + prefix + "/builtin/precompiled/" + kUpdater), 1u);
+}
+
+// A build that cannot trust any updater neither looks at candidates nor downloads one.
+TEST_F(UpdaterLaunch, WithoutConfiguredTrustNothingIsDownloadedOrStarted) {
+    placeUpdater(Kind::Good, plugins + S + kUpdater);
+    serveUpdater(server, Kind::Good, prefix);
+    configure(server.url("https", "/files/" + prefix));
+    env.trust = platform::SignatureTrust{};
+    expectRefused(launchUpdaterWith(env, installPath(), nullptr));
+    EXPECT_TRUE(server.requests("/files/" + prefix + "/").empty());
+    EXPECT_FALSE(fileExists(user.file(kUpdater)));
+}
+
+// The bytes that were checked are the bytes that start, whatever happens to the file.
 TEST_F(UpdaterLaunch, TheVerifiedFileCannotBeSwappedBeforeItStarts) {
     const std::string path = plugins + S + kUpdater;
     placeUpdater(Kind::Good, path);
     platform::VerifiedProgram program;
     ASSERT_TRUE(platform::verifyProgramSignature(path, env.trust, program));
-    const std::string other = temp.file("other");
-    writeBytes(other, "#!/bin/sh\necho swapped > \"$KORVEN_TEST_UPDATER_LOG\"\n");
-    std::error_code error;
-    fs::rename(other, path, error);
 #if defined(_WIN32)
+    const std::string other = temp.file("other");
+    writeBytes(other, readBytes(updatersDir() + S + "unsigned.exe"));
+    std::error_code error;
+    // What starts is a copy in a folder of the user's own, held against change.
+    ASSERT_NE(program.runPath(), path);
+    fs::rename(other, program.runPath(), error);
     EXPECT_TRUE(error) << "replacing a held updater must fail";
-    EXPECT_FALSE(std::ofstream(path, std::ios::binary | std::ios::app).is_open());
+    EXPECT_FALSE(std::ofstream(program.runPath(), std::ios::binary | std::ios::app).is_open());
+    writeBytes(path, readBytes(other));  // the candidate itself is free again
 #else
-    ASSERT_FALSE(error);  // a name can change on Linux; the held descriptor cannot
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+    // The owner of the file can still write the very inode that was checked, and rename.
+    writeBytes(path, payloadBytes());
+    const std::string other = temp.file("other");
+    writeBytes(other, payloadBytes());
+    fs::permissions(other, fs::perms::owner_all, fs::perm_options::add);
+    fs::rename(other, path);
+    // Nor can the held copy be changed, even through the descriptor that holds it.
+    const int held = static_cast<int>(program.handle());
+    EXPECT_LT(pwrite(held, "x", 1, 0), 0);
+    EXPECT_NE(ftruncate(held, 1), 0);
+    EXPECT_NE(ftruncate(held, 1 << 20), 0);
 #endif
     const std::string folder = pluginFolderOf(installPath());
     EXPECT_TRUE(platform::startVerifiedProgram(program, updaterParameterText(folder, "h"),
                                                updaterArguments(path, folder, "h"), nullptr));
     const std::string recorded = startedWith();
-    EXPECT_EQ(recorded.find("swapped"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("payload"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("--seed-dir"), std::string::npos) << recorded;
 }
+
+#if defined(_WIN32)
+std::string pinOf(const std::string& who) { return readBytes(updatersDir() + "\\keys\\" + who + ".sha256"); }
+
+// The signer's certificate must be the pinned one. Each of the others carries the
+// publisher's name somewhere; Wine checks the digest but neither chain, use nor time, so
+// each passes with its own certificate pinned: the refusal is the pin's.
+TEST_F(UpdaterLaunch, OnlyThePinnedCertificateStarts) {
+    const std::string path = plugins + S + kUpdater;
+    writeBytes(path, readBytes(updatersDir() + S + "good.exe"));
+    expectStarted(launchUpdaterWith(env, installPath(), nullptr), path);
+    for (const char* who : {"samename", "noeku", "expired", "selfsigned", "cnnul", "oonly"}) {
+        SCOPED_TRACE(who);
+        writeBytes(path, readBytes(updatersDir() + S + who + ".exe"));
+        fs::remove(log);
+        pagesOpened.clear();
+        expectRefused(launchUpdaterWith(env, installPath(), nullptr));
+        platform::VerifiedProgram program;
+        EXPECT_TRUE(platform::verifyProgramSignature(path, platform::SignatureTrust{pinOf(who), ""}, program));
+        EXPECT_FALSE(platform::verifyProgramSignature(path, platform::SignatureTrust{pinOf("good"), ""}, program));
+    }
+}
+
+// The copy that starts lies in a subfolder of the per-user folder and is held against
+// writing and deleting, while the candidate itself is let go.
+TEST_F(UpdaterLaunch, TheCopyThatStartsIsHeldInTheUsersFolder) {
+    const std::string path = plugins + S + kUpdater;
+    placeUpdater(Kind::Good, path);
+    platform::VerifiedProgram program;
+    ASSERT_TRUE(platform::verifyProgramSignature(path, env.trust, program));
+    const std::string copy = program.runPath();
+    ASSERT_EQ(fs::path(copy).parent_path().parent_path(), fs::path(user.path()));
+    EXPECT_EQ(readBytes(copy), readBytes(path));
+    EXPECT_FALSE(DeleteFileA(copy.c_str()));
+    EXPECT_EQ(CreateFileA(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(DeleteFileA(path.c_str())) << GetLastError();
+}
+
+// The folder's descriptor: a protected DACL with one entry, the user's. Wine keeps no
+// DACL on its files (it maps one to Unix mode bits and reads back a made-up one), so the
+// descriptor the folder is created with is what is looked at here.
+TEST(UserOnlyFolder, TheDescriptorLetsTheUserAloneIn) {
+    platform::UserOnlySecurity security;
+    ASSERT_TRUE(security.valid());
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(security.descriptor(), &control, &revision));
+    EXPECT_NE(control & SE_DACL_PROTECTED, 0) << "inherited entries would let others in";
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(security.descriptor(), &present, &dacl, &defaulted));
+    ASSERT_TRUE(present);
+    ASSERT_NE(dacl, nullptr) << "a null DACL lets everyone in";
+    ASSERT_EQ(dacl->AceCount, 1);
+    void* ace = nullptr;
+    ASSERT_TRUE(GetAce(dacl, 0, &ace));
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_EQ(allowed->Header.AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE),
+              OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    unsigned char buffer[256];
+    DWORD size = 0;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size));
+    CloseHandle(token);
+    EXPECT_TRUE(EqualSid(reinterpret_cast<PSID>(&allowed->SidStart), reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid));
+}
+
+// Under Wine a junction is a symbolic link of the host's file system: a candidate reached
+// through one in its folders is refused.
+TEST_F(UpdaterLaunch, ACandidateReachedThroughALinkedFolderIsRefused) {
+    const std::string real = temp.file("real");
+    fs::create_directories(real);
+    placeUpdater(Kind::Good, real + S + kUpdater);
+    const std::string linked = temp.file("linked");
+    std::error_code error;
+    fs::create_directory_symlink(real, linked, error);
+    if (error || (GetFileAttributesA(linked.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "this Wine shows no reparse point for a linked folder; the rule is shown in ReparsePoints.*";
+    }
+    platform::VerifiedProgram program;
+    EXPECT_TRUE(platform::verifyProgramSignature(real + S + kUpdater, env.trust, program));
+    EXPECT_FALSE(platform::verifyProgramSignature(linked + S + kUpdater, env.trust, program));
+}
+#endif
+
+#if !defined(_WIN32)
+// Another program rewrites the candidate in place the moment the check reads it; what
+// runs is the checked copy or nothing, never the rewritten bytes.
+TEST_F(UpdaterLaunch, ARewriteDuringTheCheckNeverRuns) {
+    const std::string path = plugins + S + kUpdater;
+    const std::string payload = payloadBytes();
+    constexpr int kTries = 12;
+    int payloadRuns = 0, rewrites = 0;
+    for (int i = 0; i < kTries; ++i) {
+        fs::remove(log);
+        placeUpdater(Kind::Good, path);
+        const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_ACCESS), 0);
+        std::atomic<bool> stop{false};
+        bool rewrote = false;
+        std::thread racer([&] {
+            pollfd p{watch, POLLIN, 0};
+            while (!stop.load() && poll(&p, 1, 5000) > 0) {
+                // Same inode, new bytes: O_TRUNC and write, as the file's owner may.
+                const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+                if (fd >= 0) {
+                    rewrote = write(fd, payload.data(), payload.size()) == static_cast<ssize_t>(payload.size());
+                    close(fd);
+                }
+                break;
+            }
+        });
+        pagesOpened.clear();
+        const LaunchOutcome outcome = launchUpdaterWith(env, installPath(), nullptr);
+        stop = true;
+        racer.join();
+        close(watch);
+        rewrites += rewrote ? 1 : 0;
+        if (!outcome.started.empty() && startedWith().find("payload") != std::string::npos) ++payloadRuns;
+    }
+    EXPECT_GT(rewrites, 0);
+    EXPECT_EQ(payloadRuns, 0) << "of " << kTries;
+}
+
+// A FIFO must not hold the host's thread, and a link is not followed: both are passed
+// over for the next candidate.
+TEST_F(UpdaterLaunch, AFifoOrALinkCandidateIsSkipped) {
+    const std::string path = plugins + S + kUpdater;
+    placeUpdater(Kind::Good, env.sources.developerDir + S + kUpdater);
+    placeUpdater(Kind::Good, temp.file("elsewhere"));
+    const std::string kinds[] = {"fifo", "link"};
+    for (const std::string& kind : kinds) {
+        fs::remove(path);
+        fs::remove(log);
+        if (kind == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            writeBytes(path + ".sig", updaterBytes(Kind::Good).second);
+        } else {
+            fs::create_symlink(temp.file("elsewhere"), path);
+            fs::remove(path + ".sig");
+            fs::create_symlink(temp.file("elsewhere") + ".sig", path + ".sig");
+        }
+        pagesOpened.clear();
+        auto launch = std::async(std::launch::async, [&] { return launchUpdaterWith(env, installPath(), nullptr); });
+        if (launch.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the launch is blocked on the " << kind;
+            const int unblock = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0) close(unblock);
+        }
+        expectStarted(launch.get(), env.sources.developerDir + S + kUpdater);
+    }
+}
+#endif
 
 }  // namespace
 
 namespace {
 
-// Without a publisher name (Windows) or public key (Linux) configured, nothing passes.
+// Without the publisher's certificate hash (Windows) or public key (Linux), or with
+// another one, nothing passes.
 TEST(UpdaterSignature, NoConfiguredTrustPassesNothing) {
     TempFolder dir;
     const std::string path = dir.file(kUpdater);
     placeUpdater(Kind::Good, path);
     platform::VerifiedProgram program;
     ASSERT_TRUE(platform::verifyProgramSignature(path, testTrust(), program));
+    std::string almost = testTrust().certificateSha256Hex + testTrust().publicKeyHex;
+    almost.back() = almost.back() == '0' ? '1' : '0';
     for (const platform::SignatureTrust& trust :
-         {platform::SignatureTrust{"", ""}, platform::SignatureTrust{"Korven Audio Ltd", "00"},
-          platform::SignatureTrust{"korven audio", std::string(64, 'f')}}) {
-        EXPECT_FALSE(platform::verifyProgramSignature(path, trust, program)) << trust.publisher;
+         {platform::SignatureTrust{"", ""}, platform::SignatureTrust{"00", "00"},
+          platform::SignatureTrust{std::string(64, 'f'), std::string(64, 'f')}, platform::SignatureTrust{almost, almost},
+          platform::SignatureTrust{almost + "0", almost + "0"}}) {
+        EXPECT_FALSE(platform::verifyProgramSignature(path, trust, program)) << trust.certificateSha256Hex;
         EXPECT_FALSE(program.valid());
     }
     EXPECT_FALSE(platform::verifyProgramSignature(dir.file("missing"), testTrust(), program));

@@ -14,15 +14,12 @@
 #include "level_stats.h"
 #include "options.h"
 #include "plugin_host.h"
+#include "plugin_location.h"
 #include "plugin_settings.h"
 #include "progress_bar.h"
 #include "render_loop.h"
 #include "stems.h"
 #include "summary.h"
-
-#ifndef KORVEN_DEFAULT_PLUGIN
-#define KORVEN_DEFAULT_PLUGIN "KorvenTransientShaper.so"
-#endif
 
 namespace korven::render {
 namespace {
@@ -74,9 +71,9 @@ void copySettings(const Effect& from, Effect& to) {
 }
 
 int run(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv, KORVEN_DEFAULT_PLUGIN);
+    const Options options = parseOptions(argc, argv);
     if (options.help) {
-        std::cout << usageText(KORVEN_DEFAULT_PLUGIN);
+        std::cout << usageText();
         return 0;
     }
     const bool rendering = !options.input.empty();
@@ -94,7 +91,7 @@ int run(int argc, char** argv) {
     }
     if (!options.stateOut.empty()) requireFolderOf(options.stateOut);
 
-    PluginLibrary library(options.pluginPath);
+    PluginLibrary library(options.pluginPath.empty() ? findDefaultPlugin() : options.pluginPath);
     std::unique_ptr<Effect> effect = library.createEffect();
     const std::vector<std::string> overrides = applySettings(*effect, options);
 

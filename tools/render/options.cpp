@@ -1,10 +1,10 @@
 #include "options.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 
 #include "errors.h"
+#include "plugin_location.h"
 
 namespace korven::render {
 namespace {
@@ -36,24 +36,15 @@ ParamAssignment parseAssignment(const std::string& text) {
     }
     ParamAssignment a;
     a.name = text.substr(0, eq);
-    const std::string valueText = text.substr(eq + 1);
-    char* end = nullptr;
-    const double v = std::strtod(valueText.c_str(), &end);
-    if (valueText.empty() || *end != '\0' || !std::isfinite(v)) {
-        throw ToolError("--set " + a.name + ": '" + valueText + "' is not a number");
-    }
-    if (v < 0.0 || v > 1.0) {
-        throw ToolError("--set " + a.name + ": value " + valueText + " is out of 0..1 (values are normalised)");
-    }
-    a.value = static_cast<float>(v);
+    a.text = text.substr(eq + 1);
+    if (a.text.empty()) throw ToolError("--set " + a.name + " needs a value after '='");
     return a;
 }
 
 }  // namespace
 
-Options parseOptions(int argc, char** argv, const std::string& defaultPlugin) {
+Options parseOptions(int argc, char** argv) {
     Options o;
-    o.pluginPath = defaultPlugin;
     std::vector<std::string> positional;
     bool optionsEnded = false;
 
@@ -125,7 +116,7 @@ Options parseOptions(int argc, char** argv, const std::string& defaultPlugin) {
     return o;
 }
 
-std::string usageText(const std::string& defaultPlugin) {
+std::string usageText() {
     return "Usage: korven-render INPUT OUTPUT [options]\n"
            "       korven-render --list [--preset NAME|INDEX | --state FILE] [--set NAME=VALUE]...\n"
            "       korven-render --save-state FILE [--preset ... | --state ...] [--set ...]\n"
@@ -136,7 +127,8 @@ std::string usageText(const std::string& defaultPlugin) {
            "sample rate.\n"
            "\n"
            "Options:\n"
-           "  --plugin PATH         plug-in binary to load (default: " + defaultPlugin + ")\n"
+           "  --plugin PATH         plug-in binary to load (default: KorvenTransientShaper.so\n"
+           "                        found " + std::string(kDefaultPluginPlaces) + ")\n"
            "  --block N             host block size in frames, 1.." + std::to_string(kMaxBlockSize) +
            " (default 512; the last block is shorter)\n"
            "  --format F            output samples: float (32-bit), pcm16 or pcm24; default float,\n"
@@ -145,9 +137,11 @@ std::string usageText(const std::string& defaultPlugin) {
            "                        (names in --list)\n"
            "  --state FILE          load a saved state text (KORVENTSI_V1:...) into the plug-in;\n"
            "                        either --preset or --state, since each sets every parameter\n"
-           "  --set NAME=VALUE      set a parameter by its short name (case-insensitive, e.g.\n"
-           "                        Trans=0.8, Dry/Wet=0.5), value normalised 0..1; repeatable;\n"
-           "                        applied after --preset or --state\n"
+           "  --set NAME=VALUE      set a parameter by its short name (case-insensitive); the\n"
+           "                        value is normalised 0..1 (Trans=0.8), or in the unit or\n"
+           "                        choice --list shows, entered as typed into the editor\n"
+           "                        (Trans=+40%, Period=25ms, OutGain=-3dB, Speed=Fast,\n"
+           "                        SoftClp=Off); repeatable; applied after --preset or --state\n"
            "  --save-state FILE     save the plug-in's state text after the settings above\n"
            "  --plot FILE.png       draw input and output envelopes over time as a PNG\n"
            "  --stems DIR           also write the three listen signals to DIR as\n"

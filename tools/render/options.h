@@ -11,7 +11,7 @@ enum class SampleFormat { Automatic, Float, Pcm16, Pcm24 };
 
 struct ParamAssignment {
     std::string name;  // short parameter name as the user typed it
-    float value = 0.0f;
+    std::string text;  // its value as typed: 0..1, or in the parameter's unit or choices
 };
 
 struct Options {
@@ -19,7 +19,7 @@ struct Options {
     bool list = false;
     std::string input;
     std::string output;
-    std::string pluginPath;
+    std::string pluginPath;  // empty: look where kDefaultPluginPlaces says
     int blockSize = 512;
     SampleFormat format = SampleFormat::Automatic;
     std::optional<std::string> preset;
@@ -31,8 +31,8 @@ struct Options {
 };
 
 // Throws ToolError with a one-line message on anything malformed.
-Options parseOptions(int argc, char** argv, const std::string& defaultPlugin);
+Options parseOptions(int argc, char** argv);
 
-std::string usageText(const std::string& defaultPlugin);
+std::string usageText();
 
 }  // namespace korven::render

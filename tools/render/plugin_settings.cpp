@@ -11,6 +11,7 @@
 
 #include "errors.h"
 #include "plugin_host.h"
+#include "setting_value.h"
 
 namespace korven::render {
 namespace {
@@ -82,10 +83,12 @@ std::vector<std::string> applySettings(Effect& effect, const Options& options) {
     std::vector<std::string> overrides;
     // Resolve every name before changing anything, so a typo changes nothing.
     std::vector<int> indices;
-    for (const ParamAssignment& a : options.assignments) indices.push_back(findParameter(effect, a.name));
-    for (size_t i = 0; i < indices.size(); ++i) {
-        effect.setParam(indices[i], options.assignments[i].value);
+    std::vector<float> values;
+    for (const ParamAssignment& a : options.assignments) {
+        indices.push_back(findParameter(effect, a.name));
+        values.push_back(settingValue(indices.back(), effect.paramName(indices.back()), a.text));
     }
+    for (size_t i = 0; i < indices.size(); ++i) effect.setParam(indices[i], values[i]);
     for (size_t i = 0; i < indices.size(); ++i) {
         // Report each parameter once, with its final value.
         if (std::find(indices.begin() + static_cast<long>(i) + 1, indices.end(), indices[i]) != indices.end()) continue;

@@ -22,7 +22,7 @@ int findParameter(const Effect& effect, const std::string& name);
 std::string readStateFile(const std::string& path);
 
 // Applies --state or --preset, then every --set in order. Returns the overrides as
-// "Name=value (display)" for the summary. Throws ToolError on unknown names.
+// "Name=value (display)" for the summary. Throws ToolError on unknown names or values.
 std::vector<std::string> applySettings(Effect& effect, const Options& options);
 
 // Identity, parameters with their current texts, and the programs.

@@ -1,5 +1,9 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -82,11 +86,16 @@ bool createUserDataRoot(PathChar* root) {
 }
 
 bool appendToFile(const PathChar* path, const char* bytes, size_t size) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool ok = writeAll(fd, bytes, size);
+    // One write: with O_APPEND it lands whole at the end, never split around another
+    // process's bytes (a second write for a rest could be).
+    ssize_t n = 0;
+    do {
+        n = write(fd, bytes, size);
+    } while (n < 0 && errno == EINTR);
     close(fd);
-    return ok;
+    return n == static_cast<ssize_t>(size);
 }
 
 const char* textLineEnd() { return "\n"; }
@@ -120,7 +129,45 @@ bool writeNewFile(const PathChar* path, const std::string& content) {
     return close(fd) == 0 && ok;
 }
 
+namespace {
+
+// The O_TMPFILE way: written and flushed without a name, then linked under it (which,
+// like O_EXCL, never replaces a file). Unsupported when the file system or the kernel
+// has no unnamed files, or there is no /proc to link from: the caller goes the named way.
+enum class Unnamed { Written, NameTaken, Failed, Unsupported };
+
+Unnamed writeUnnamedThenLink(const PathChar* path, const std::string& content) {
+    const char* slash = strrchr(path, '/');
+    char folder[4096];
+    const size_t length = slash == nullptr ? 0 : static_cast<size_t>(slash - path);
+    if (length == 0 || length >= sizeof folder) return Unnamed::Unsupported;
+    memcpy(folder, path, length);
+    folder[length] = '\0';
+    const int fd = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return Unnamed::Unsupported;
+    if (!writeAll(fd, content.data(), content.size()) || fsync(fd) != 0) {
+        close(fd);
+        return Unnamed::Failed;  // nothing to remove: it never had a name
+    }
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    Unnamed result = Unnamed::Written;
+    if (linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) != 0) {
+        result = errno == EEXIST ? Unnamed::NameTaken : Unnamed::Unsupported;
+    }
+    close(fd);
+    return result;
+}
+
+}  // namespace
+
 NewFileResult writeNewFileDurably(const PathChar* path, const std::string& content) {
+    switch (writeUnnamedThenLink(path, content)) {
+        case Unnamed::Written: return NewFileResult::Written;
+        case Unnamed::NameTaken: return NewFileResult::NameTaken;
+        case Unnamed::Failed: return NewFileResult::Failed;
+        case Unnamed::Unsupported: break;
+    }
     const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return errno == EEXIST ? NewFileResult::NameTaken : NewFileResult::Failed;
     const bool written = writeAll(fd, content.data(), content.size()) && fsync(fd) == 0;
@@ -149,6 +196,97 @@ bool replaceFileWith(const PathChar* from, const PathChar* to) {
 
 bool removeFile(const PathChar* path) { return unlink(path) == 0; }
 
+std::vector<std::string> plainFileNamesIn(const PathChar* folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder);
+    if (dir == nullptr) return names;
+    while (const dirent* entry = readdir(dir)) {
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            plain = fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+        }
+        if (plain) names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
 uint32_t currentProcessId() { return static_cast<uint32_t>(getpid()); }
+
+bool processIsRunning(uint32_t id) {
+    // Beyond pid_t's range an id would name a process group.
+    if (id == 0 || id > static_cast<uint32_t>(INT32_MAX)) return false;
+    return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace korven::platform
+
+namespace korven::platform {
+
+ExclusiveFile::~ExclusiveFile() { close(); }
+
+CreateResult ExclusiveFile::create(const std::string& path) {
+    close();
+    failed_ = false;
+    // O_EXCL alone already refuses any existing name, a link included; O_NOFOLLOW says so.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST || errno == ELOOP ? CreateResult::NameTaken : CreateResult::Failed;
+    handle_ = fd;
+    return CreateResult::Created;
+}
+
+bool ExclusiveFile::write(const void* bytes, size_t size) {
+    if (handle_ < 0 || failed_) return false;
+    if (!writeAll(static_cast<int>(handle_), static_cast<const char*>(bytes), size)) failed_ = true;
+    return !failed_;
+}
+
+bool ExclusiveFile::close() {
+    if (handle_ < 0) return false;
+    const bool closed = ::close(static_cast<int>(handle_)) == 0;
+    handle_ = -1;
+    return closed && !failed_;
+}
+
+bool appendToPlainFile(const std::string& path, const std::string& bytes) {
+    // O_NONBLOCK: a FIFO planted at the name must not hold the caller.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool ok = plain && writeAll(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+bool rewritePlainFile(const std::string& path, const std::string& bytes) {
+    // Truncated only once it is known to be a plain file.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool ok = plain && ftruncate(fd, 0) == 0 && writeAll(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+bool readPlainFile(const std::string& path, size_t maxBytes, std::string& content) {
+    content.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) <= maxBytes;
+    char chunk[4096];
+    while (ok) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        content.append(chunk, static_cast<size_t>(n));
+        if (content.size() > maxBytes) ok = false;
+    }
+    ::close(fd);
+    if (!ok) content.clear();
+    return ok;
+}
 
 }  // namespace korven::platform

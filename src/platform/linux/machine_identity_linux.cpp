@@ -1,3 +1,5 @@
+#include <errno.h>
+#include <sys/random.h>
 #include <sys/statvfs.h>
 
 #include <cstdio>
@@ -31,6 +33,17 @@ bool systemVolumeSerial(uint32_t& serial) {
     struct statvfs info;
     if (statvfs("/", &info) != 0) return false;
     serial = static_cast<uint32_t>(info.f_fsid);
+    return true;
+}
+
+bool systemRandomBytes(uint8_t* out, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = getrandom(out + got, size - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
     return true;
 }
 

@@ -11,4 +11,8 @@ namespace korven::platform {
 // argv[0]. quiet puts the child's standard streams on /dev/null. False when it did not start.
 bool spawnProcess(const char* program, bool searchPath, const std::vector<std::string>& arguments, bool quiet);
 
+// Starts the program held by the descriptor itself (fexecve), so no name on disk is
+// looked up again. False when it did not start.
+bool spawnFromDescriptor(int fd, const std::vector<std::string>& arguments);
+
 }  // namespace korven::platform

@@ -8,6 +8,11 @@ bool openWithShell(const std::string& target) {
     return !target.empty() && spawnProcess("xdg-open", true, {"xdg-open", target}, true);
 }
 
-bool startPythonScript(const std::string& script) { return spawnProcess("python3", true, {"python3", script}, true); }
+bool isAbsoluteProgramPath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool startPythonScript(const std::string& interpreter, const std::string& script) {
+    if (!isAbsoluteProgramPath(interpreter)) return false;
+    return spawnProcess(interpreter.c_str(), false, {interpreter, script}, true);
+}
 
 }  // namespace korven::platform

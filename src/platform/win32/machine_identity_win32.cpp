@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <ntsecapi.h>
 
 #include "platform/machine_identity.h"
 
@@ -25,6 +26,16 @@ bool systemVolumeSerial(uint32_t& serial) {
     DWORD value = 0;
     if (!GetVolumeInformationA("C:\\", nullptr, 0, &value, nullptr, nullptr, nullptr, 0)) return false;
     serial = value;
+    return true;
+}
+
+bool systemRandomBytes(uint8_t* out, size_t size) {
+    while (size > 0) {
+        const ULONG chunk = size > 0x10000 ? 0x10000 : static_cast<ULONG>(size);
+        if (!RtlGenRandom(out, chunk)) return false;  // advapi32's SystemFunction036
+        out += chunk;
+        size -= chunk;
+    }
     return true;
 }
 

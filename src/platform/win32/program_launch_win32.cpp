@@ -7,16 +7,16 @@ namespace korven::platform {
 
 bool startVerifiedProgram(const VerifiedProgram& program, const std::string& parameterText,
                           const std::vector<std::string>&, NativeWindow owner) {
-    if (!program.valid()) return false;
+    if (!program.valid() || program.runPath().empty()) return false;
     HWND parent = static_cast<HWND>(owner);
     const char* parameters = parameterText.empty() ? nullptr : parameterText.c_str();
-    // The verified file stays open (read sharing only) while it starts.
+    // The verified copy stays open (read sharing only) while it starts.
     auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(parent, "runas", program.path().c_str(), parameters, nullptr, SW_SHOWNORMAL));
+        ShellExecuteA(parent, "runas", program.runPath().c_str(), parameters, nullptr, SW_SHOWNORMAL));
     if (result > 32) return true;
     // Elevation refused or failed: once more without it; that outcome is not examined.
     result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(parent, "open", program.path().c_str(), parameters, nullptr, SW_SHOWNORMAL));
+        ShellExecuteA(parent, "open", program.runPath().c_str(), parameters, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 

@@ -14,11 +14,13 @@ struct ParamInfo {
     const char* label;
 };
 
+// Dry/Wet, Drive, Sens and Width carry their "%" in the display text: a label as well
+// would read "100% %" where a host shows the two together.
 constexpr ParamInfo kParamInfo[kNumParams] = {
-    {"Trans", "%"},   {"Speed", ""},   {"Period", "ms"}, {"Mode", ""},     {"OutGain", "dB"},
-    {"AutoLnk", ""},  {"Punch", ""},   {"Sustain", "%"}, {"Focus", ""},    {"SoftClp", ""},
-    {"Dry/Wet", "%"}, {"Bypass", ""},  {"Listen", ""},   {"Drive", "%"},   {"Char", ""},
-    {"Sens", "%"},    {"Width", "%"},
+    {"Trans", "%"},  {"Speed", ""},  {"Period", "ms"}, {"Mode", ""},  {"OutGain", "dB"},
+    {"AutoLnk", ""}, {"Punch", ""},  {"Sustain", "%"}, {"Focus", ""}, {"SoftClp", ""},
+    {"Dry/Wet", ""}, {"Bypass", ""}, {"Listen", ""},   {"Drive", ""}, {"Char", ""},
+    {"Sens", ""},    {"Width", ""},
 };
 
 constexpr const char* kSpeedTexts[] = {"Fast", "Med", "Slow"};

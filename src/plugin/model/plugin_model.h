@@ -5,14 +5,13 @@
 #pragma once
 
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/parameter_ids.h"
 #include "dsp/engine_state.h"
+#include "plugin/model/thread_texts.h"
 #include "vst/vst_abi.h"
 
 namespace korven {
@@ -31,12 +30,11 @@ struct PluginModel {
     // UI and other host threads, not audio: names guarded by bankMutex.
     std::vector<Preset> presets;
     std::atomic<int32_t> currentProgram{0};  // any
-    // UI and other host threads, guarded by bankMutex: the last state text effGetChunk handed
-    // each host thread; a host may read it until that same thread asks again, while another
-    // thread saves too.
-    std::map<std::thread::id, std::string> chunkText;
+    // UI and other host threads: the last state text effGetChunk handed each live host
+    // thread (a lock of its own).
+    ThreadTexts chunkTexts;
     // UI and other host threads, never audio: serialises the dispatcher's program names and
-    // chunk texts between host threads and the editor.
+    // chunk loads between host threads and the editor.
     mutable std::mutex bankMutex;
     int32_t blockSize = 512;  // UI: stored, read by nothing
 

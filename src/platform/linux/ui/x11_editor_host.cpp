@@ -104,6 +104,6 @@ void X11EditorHost::hidePluginWindow() {
     XFlush(display);
 }
 
-uint64_t X11EditorHost::tickCount() const { return tickCountMs(); }
+uint64_t X11EditorHost::tickCount() const { return window_.nowMs(); }
 
 }  // namespace korven::platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/identity.h"
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "platform/clock.h"
 #include "platform/linux/ui/x11_clipboard.h"
@@ -87,7 +89,7 @@ bool X11EditorWindow::create(int width, int height) {
     clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
     width_ = width;
     height_ = height;
-    nextTick_ = tickCountMs() + kTickMs;
+    nextTick_ = nowMs() + kTickMs;
     wanted.store(true);
     registerRepaintMark(*this);
     return trap.errors() == 0;
@@ -346,8 +348,13 @@ void X11EditorWindow::passToParent(const XEvent& event, long mask) {
     XSendEvent(display_, parent_, True, mask, &forwarded);
 }
 
+uint64_t X11EditorWindow::nowMs() const {
+    const auto clock = plugin_.editorState().clockMs;
+    return clock != nullptr ? clock() : tickCountMs();
+}
+
 void X11EditorWindow::tickIfDue() {
-    const uint64_t now = tickCountMs();
+    const uint64_t now = nowMs();
     if (now < nextTick_) return;
     // At most one tick per idle call, as a window timer never queues two; a host that
     // idles slowly gets fewer ticks rather than a burst, one that idles often gets 40 a second.

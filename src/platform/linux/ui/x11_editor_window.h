@@ -72,6 +72,8 @@ public:
     // Owns the clipboard with text from the user's last gesture on; false when refused.
     bool setClipboardText(const std::string& text);
     bool copyText(const std::string& text) override;  // the same, from the services below the editor
+    // The editor's clock: the monotonic milliseconds its ticks and time-outs count.
+    uint64_t nowMs() const;
 
 private:
     X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent);

@@ -1,0 +1,15 @@
+# Removes each file install_manifest.txt lists, and nothing else: folders stay, since
+# they may hold the user's other plug-ins. Run by the uninstall target.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (run cmake --install first)")
+endif()
+file(STRINGS "${MANIFEST}" korven_installed)
+foreach(file ${korven_installed})
+  if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  else()
+    message(STATUS "Already gone: ${file}")
+  endif()
+endforeach()
+file(REMOVE "${MANIFEST}")
