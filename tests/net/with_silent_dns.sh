@@ -7,6 +7,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${KORVEN_IN_SILENT_DNS:-}" != 1 ]; then
+  # Without user namespaces there is no name server of our own to stand up: skipped (77).
+  unshare --user --map-root-user --net --mount true 2>/dev/null || { echo "no user namespaces here" >&2; exit 77; }
   exec unshare --user --map-root-user --net --mount env KORVEN_IN_SILENT_DNS=1 "$0" "$@"
 fi
 ip link set lo up
