@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace korven::platform {
 
+// Each phase has its own time-out (send and receive bound the silence between bytes);
+// the whole exchange, redirects included, ends at the sum of the four whatever the
+// server does.
 struct HttpTimeouts {
     int resolveMs = 2000;
     int connectMs = 2000;
@@ -16,9 +20,13 @@ struct HttpTimeouts {
     int receiveMs = 2000;
 };
 
+inline int totalDeadlineMs(const HttpTimeouts& t) { return t.resolveMs + t.connectMs + t.sendMs + t.receiveMs; }
+
 struct HttpRequest {
+    // Only a GET follows redirects; any other request ends at a redirect's answer.
     std::string method = "GET";
-    // http:// or https:// (TLS exactly when the scheme says so, certificates checked).
+    // http:// or https:// (TLS exactly when the scheme says so, certificates checked), in
+    // UTF-8.
     std::string url;
     // When not empty, only the scheme, host and port of url are used and this is the
     // path (with any query) that is requested.
@@ -32,6 +40,10 @@ struct HttpRequest {
     bool bypassCache = false;
     // Largest piece handed to onBody at once.
     size_t readChunk = 4096;
+    // When not 0, the most body bytes taken: an announced Content-Length above it ends
+    // the exchange before the body is read, and so does the count passing it when no
+    // length was announced (the result is then not complete).
+    uint64_t bodyLimit = 0;
 };
 
 struct HttpHandlers {

@@ -1,7 +1,6 @@
 #include "update/http_operations.h"
 
-#include <cstdio>
-
+#include "platform/download_file.h"
 #include "platform/http_client.h"
 
 namespace KorvenUpdateShield {
@@ -15,6 +14,7 @@ bool HttpGetText(const std::string& url, std::string& body) {
     request.bypassCache = true;
     request.timeouts = {2000, 2000, 2000, 2000};
     request.readChunk = 4096;
+    request.bodyLimit = kManifestBodyLimit;
     bool tooLarge = false;
     platform::HttpHandlers handlers;
     handlers.onStatus = [](int status) { return status == 200; };
@@ -27,7 +27,9 @@ bool HttpGetText(const std::string& url, std::string& body) {
         return true;
     };
     const platform::HttpResult result = platform::httpExchange(request, handlers);
-    if (result.status != 200 || tooLarge) body.clear();
+    // A body cut short (a closed connection, the deadline) is no manifest: its values
+    // could be cut too.
+    if (result.status != 200 || tooLarge || !result.complete) body.clear();
     return !body.empty();
 }
 
@@ -36,26 +38,24 @@ bool HttpDownloadToFile(const std::string& url, const std::string& path) {
     request.url = url;
     request.timeouts = {4000, 4000, 10000, 10000};
     request.readChunk = 65536;
-    std::FILE* file = nullptr;
-    size_t written = 0;
-    bool writeFailed = false;
+    request.bodyLimit = kDownloadLimit;
+    platform::DownloadFile file(path);
+    bool created = false;
+    uint64_t written = 0;
     platform::HttpHandlers handlers;
     handlers.onStatus = [&](int status) {
-        if (status != 200) return false;
-        file = std::fopen(path.c_str(), "wb");
-        return file != nullptr;
+        created = status == 200 && file.create();
+        return created;
     };
     handlers.onBody = [&](const char* data, size_t size) {
-        const size_t n = std::fwrite(data, 1, size, file);
-        written += n;
-        writeFailed = n != size;
-        return !writeFailed;
+        if (!file.write(data, size)) return false;
+        written += size;
+        return true;
     };
     const platform::HttpResult result = platform::httpExchange(request, handlers);
-    if (file == nullptr) return false;
-    const bool closed = std::fclose(file) == 0;
-    // A transfer cut short is a failed download too, not only one that fails its signature.
-    return result.status == 200 && result.complete && !writeFailed && closed && written > 1024;
+    // A transfer cut short is a failed download too, not only one that fails its
+    // signature; anything not committed is removed when `file` goes.
+    return created && result.status == 200 && result.complete && written > 1024 && file.commit();
 }
 
 }  // namespace KorvenUpdateShield

@@ -28,6 +28,28 @@ std::string manifestMemberValue(std::string_view text, size_t from, std::string_
     return std::string(text.substr(start, end - start));
 }
 
+bool isDottedVersion(std::string_view version) {
+    if (version.empty() || version.size() > kVersionLimit) return false;
+    size_t i = version[0] == 'v' || version[0] == 'V' ? 1 : 0;
+    for (int component = 0; component < 3; ++component) {
+        const size_t digitsFrom = i;
+        while (i < version.size() && isDigit(version[i])) ++i;
+        if (i == digitsFrom || i - digitsFrom > 9) return false;
+        if (i == version.size()) return true;
+        if (version[i] != '.') return false;
+        ++i;
+    }
+    return false;  // a fourth component, or a trailing dot after the third
+}
+
+std::string_view cutAtCharacter(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t cut = limit;
+    // A continuation byte (10xxxxxx) at the cut belongs to a character begun before it.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
 uint32_t parseBuildNumber(std::string_view value) {
     size_t i = 0;
     while (i < value.size() && (value[i] == ' ' || (value[i] >= '\t' && value[i] <= '\r'))) ++i;
@@ -67,9 +89,11 @@ ManifestEntry ParseManifestEntry(std::string_view text, std::string_view product
     if (productAt == std::string_view::npos) return entry;
     entry.found = true;
     entry.version = manifestMemberValue(text, productAt, "version");
+    if (!isDottedVersion(entry.version)) entry.version.clear();
     entry.build = parseBuildNumber(manifestMemberValue(text, productAt, "build"));
     entry.url = manifestMemberValue(text, productAt, "url");
-    entry.notes = manifestMemberValue(text, productAt, "notes");
+    if (entry.url.size() > kUrlLimit) entry.url.clear();
+    entry.notes = std::string(cutAtCharacter(manifestMemberValue(text, productAt, "notes"), kNotesLimit));
     return entry;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "net/test_server.h"
@@ -46,6 +47,24 @@ HttpRequest get(const std::string& url) {
     HttpRequest r;
     r.url = url;
     return r;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// %XX escapes decoded, so a path reads the same whether or not the client escaped it.
+std::string unescaped(const std::string& path) {
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size()) {
+            out.push_back(static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(path[i]);
+        }
+    }
+    return out;
 }
 
 TEST(HttpExchange, GetsAFileWithTheProductUserAgent) {
@@ -105,6 +124,36 @@ TEST(HttpExchange, EmptyAndLargeBodies) {
     EXPECT_GE(a.pieces, 5);
 }
 
+// A body limit ends the exchange (incomplete) before a byte is read when the announced
+// length passes it, and as soon as the bytes pass it when no length was announced.
+TEST(HttpExchange, ABodyLimitOnTheAnnouncedLengthAndOnTheCount) {
+    TestServer& server = TestServer::get();
+    struct Case {
+        std::string path;
+        bool complete;
+        size_t maxBody;  // most bytes handed over
+    };
+    const Case cases[] = {
+        {"/size/1000/a", true, 1000},
+        {"/huge/1001/a", false, 0},  // announced too long: not read at all
+        {"/huge/400000000/a", false, 0},
+        {"/chunked/1000/a", true, 1000},
+        {"/chunked/5000/a", false, 1000},  // no length: read up to the limit
+    };
+    for (const Case& c : cases) {
+        HttpRequest r = get(server.url("http", c.path));
+        r.bodyLimit = 1000;
+        r.readChunk = 300;
+        const Answer a = fetch(r);
+        EXPECT_EQ(a.result.status, 200) << c.path;
+        EXPECT_EQ(a.result.complete, c.complete) << c.path;
+        EXPECT_LE(a.body.size(), c.maxBody) << c.path;
+        if (c.complete) {
+            EXPECT_EQ(a.body.size(), 1000u) << c.path;
+        }
+    }
+}
+
 TEST(HttpExchange, ABodyHandlerCanStopTheTransfer) {
     TestServer& server = TestServer::get();
     size_t seen = 0;
@@ -145,6 +194,91 @@ TEST(HttpExchange, AServerThatNeverAnswersEndsWithinTheTimeOuts) {
     // Bounded by the time-outs (with room for a busy machine), far below the server's 120 s.
     EXPECT_LT(seconds, 15.0);
     EXPECT_EQ(server.requests("/hang/").size(), 1u);
+}
+
+// A server that never stays silent long enough for a phase time-out still cannot hold
+// the exchange past the sum of the four time-outs (8 s here): neither in the body nor in
+// the headers.
+void expectEndsAtTheDeadline(const std::string& path) {
+    TestServer& server = TestServer::get();
+    HttpRequest r = get(server.url("http", path));
+    r.timeouts = {2000, 2000, 2000, 2000};
+    const auto start = std::chrono::steady_clock::now();
+    const Answer a = fetch(r);
+    EXPECT_FALSE(a.result.complete);
+    EXPECT_LT(secondsSince(start), 16.0);  // twice the deadline; the server drips for minutes
+    EXPECT_LT(a.body.size(), 1000u);
+    EXPECT_EQ(server.requests(path).size(), 1u);
+}
+
+TEST(HttpExchange, ADrippingBodyEndsAtTheTotalDeadline) { expectEndsAtTheDeadline("/drip/1000/body"); }
+
+// Not under Wine: its WinHTTP does not end a WinHttpReceiveResponse that is waiting when
+// the request handle is closed (Windows does), so the deadline there ends the exchange
+// only between calls.
+#if !defined(_WIN32)
+TEST(HttpExchange, DrippingHeadersEndAtTheTotalDeadline) { expectEndsAtTheDeadline("/slowhead/headers"); }
+#endif
+
+// Each phase keeps its own time-out inside the deadline: a connection that never
+// completes ends at the connect time-out, however long the lookup's share would be.
+TEST(HttpExchange, AConnectionThatNeverCompletesEndsAtTheConnectTimeOut) {
+    TestServer& server = TestServer::get();
+    HttpRequest r = get(server.url("blackhole", "/x"));
+    r.timeouts = {8000, 1000, 8000, 8000};
+    const auto start = std::chrono::steady_clock::now();
+    const Answer a = fetch(r);
+    EXPECT_EQ(a.result.status, 0);
+    EXPECT_LT(secondsSince(start), 5.0);  // the lookup's 8 s must not lengthen the connection's 1 s
+}
+
+// Run by with_silent_dns.sh, where the only name server takes queries and never
+// answers; elsewhere there is no such server to ask.
+TEST(HttpExchange, ANameLookupThatNeverAnswersEndsAtTheLookupTimeOut) {
+    const char* host = std::getenv("KORVEN_SILENT_DNS_HOST");
+    if (host == nullptr || host[0] == '\0') GTEST_SKIP() << "needs tests/net/with_silent_dns.sh";
+    HttpRequest r = get(std::string("http://") + host + "/version_manifest.json");
+    r.timeouts = {1000, 8000, 8000, 8000};
+    const auto start = std::chrono::steady_clock::now();
+    const Answer a = fetch(r);
+    EXPECT_EQ(a.result.status, 0);
+    EXPECT_LT(secondsSince(start), 5.0);  // the connection's 8 s must not lengthen the lookup's 1 s
+}
+
+// The report post goes where it was sent, or nowhere: an answer that points at another
+// port is the end of the exchange, and the body is not sent again.
+TEST(HttpExchange, APostIsNeverRedirected) {
+    TestServer& server = TestServer::get();
+    for (const char* code : {"301", "302", "303", "307", "308"}) {
+        HttpRequest r;
+        r.method = "POST";
+        r.url = server.url("http", std::string("/redirect-to/other/") + code + "/v1/moved");
+        r.body = "{\"id\":\"r1\"}";
+        r.timeouts = {2000, 2000, 2000, 2000};
+        EXPECT_EQ(httpExchange(r).status, std::stoi(code)) << code;
+    }
+    EXPECT_EQ(server.requests("/redirect-to/other/").size(), 5u);
+    EXPECT_TRUE(server.requests("/v1/moved").empty());
+}
+
+TEST(HttpExchange, AGetFollowsARedirectToAnotherPort) {
+    TestServer& server = TestServer::get();
+    server.putFile("elsewhere/t.txt", "over there");
+    const Answer a = fetch(get(server.url("http", "/redirect-to/other/302/files/elsewhere/t.txt")));
+    EXPECT_EQ(a.result.status, 200);
+    EXPECT_EQ(a.body, "over there");
+    const auto requests = server.requests("/files/elsewhere/");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].listener, "other");
+}
+
+// URLs are UTF-8: a character outside ASCII reaches the server as its UTF-8 bytes.
+TEST(HttpExchange, ANonAsciiPathIsSentAsUtf8) {
+    TestServer& server = TestServer::get();
+    fetch(get(server.url("http", "/utf8/caf\xC3\xA9.json?t=1")));
+    const auto requests = server.requests("/utf8/");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(unescaped(requests[0].path), "/utf8/caf\xC3\xA9.json?t=1");
 }
 
 TEST(HttpExchange, ACutTransferIsIncomplete) {

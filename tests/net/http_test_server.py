@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """A loopback HTTP(S) server for the tests of the plug-in's network clients.
 
-Listens on 127.0.0.1 on three ephemeral ports: plain HTTP, HTTPS with a certificate from
-a test CA (the tests trust that CA), and HTTPS with a self-signed certificate the client
-must refuse. Every request is recorded before it is answered. What a request gets is
+Listens on 127.0.0.1 on four ephemeral ports: plain HTTP, HTTPS with a certificate from
+a test CA (the tests trust that CA), HTTPS with a self-signed certificate the client
+must refuse, a second plain HTTP port ("other", a host a redirect must not reach), and a
+port whose connections never complete ("blackhole": a listener that accepts nothing and
+whose queue is full, so the kernel drops every further SYN). Every request is recorded
+before it is answered. What a request gets is
 chosen by the first segment(s) of its path:
 
   /files/<name>            the file <name> from the document folder (404 when missing)
@@ -11,6 +14,13 @@ chosen by the first segment(s) of its path:
   /empty/...               200 with an empty body
   /size/<n>/...            200 with n bytes (b"0123456789" repeated)
   /redirect/<code>/<rest>  that status with Location: /<rest> (the query kept)
+  /redirect-to/<listener>/<code>/<rest>
+                           the same with an absolute Location on that listener's port
+  /drip/<n>/...            200 with Content-Length n, then one byte every 1.5 s
+  /slowhead/...            a status line, then one byte of a header line every 1.5 s,
+                           the headers never ending (for two minutes)
+  /huge/<n>/...            200 with Content-Length n, then bytes until n or the client leaves
+  /chunked/<n>/...         200 with a chunked body of n bytes and no Content-Length
   /hang/...                the request is read, then never answered
   /cut/<name>              the headers of the whole file <name>, half of its bytes, then the
                            connection is closed
@@ -24,10 +34,12 @@ Usage: http_test_server.py <state folder>. The folder gets:
                     H <name>: <value>        (each header line, in order)
                     B <body as hex>
                     END
-  ready           written last: "http <port>\nhttps <port>\nstranger <port>\n"
+                  (paths and headers as the raw bytes that came)
+  ready           written last: "http <port>\nhttps <port>\nstranger <port>\nother <port>\n"
 """
 import http.server
 import os
+import socket
 import socketserver
 import ssl
 import subprocess
@@ -40,6 +52,9 @@ DOCROOT = os.path.join(STATE, "docroot")
 LOG = os.path.join(STATE, "requests.log")
 log_lock = threading.Lock()
 stopping = threading.Event()
+PORTS = {}
+DRIP_SECONDS = 1.5
+PATTERN = b"0123456789"
 
 
 def openssl(*args):
@@ -72,15 +87,22 @@ def make_certificates():
 
 
 def record(listener, handler, body):
+    # http.server reads the request line and headers as ISO 8859-1: encoding them back
+    # gives the bytes the client sent.
     lines = ["REQUEST %s %s %s" % (listener, handler.command, handler.path)]
     for name, value in handler.headers.items():
         lines.append("H %s: %s" % (name, value))
     lines.append("B " + body.hex())
     lines.append("END")
     with log_lock:
-        with open(LOG, "a") as f:
-            f.write("\n".join(lines) + "\n")
+        with open(LOG, "ab") as f:
+            f.write(("\n".join(lines) + "\n").encode("latin-1"))
             f.flush()
+
+
+def pattern(offset, size):
+    start = offset % len(PATTERN)
+    return (PATTERN * ((start + size) // len(PATTERN) + 1))[start:start + size]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -118,12 +140,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "empty":
             return self.reply(200, b"")
         if kind == "size" and len(parts) > 1:
-            n = int(parts[1])
-            pattern = b"0123456789"
-            return self.reply(200, (pattern * (n // 10 + 1))[:n])
+            return self.reply(200, pattern(0, int(parts[1])))
         if kind == "redirect" and len(parts) > 2:
             target = "/" + "/".join(parts[2:]) + ("?" + query if query else "")
             return self.reply(int(parts[1]), b"", [("Location", target)])
+        if kind == "redirect-to" and len(parts) > 3:
+            target = "http://127.0.0.1:%d/%s" % (PORTS[parts[1]], "/".join(parts[3:]))
+            return self.reply(int(parts[2]), b"", [("Location", target + ("?" + query if query else ""))])
+        if kind in ("drip", "slowhead", "huge", "chunked"):
+            try:
+                self.stream(kind, parts)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                pass  # the client went away: that is what these routes wait for
+            self.close_connection = True
+            return
         if kind == "hang":
             self.close_connection = True
             stopping.wait(120)
@@ -140,6 +170,42 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             return
         return self.reply(200, b"ok")
+
+    def stream(self, kind, parts):
+        if kind == "slowhead":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Slow: ")
+            self.wfile.flush()
+            for _ in range(int(120 / DRIP_SECONDS)):
+                if stopping.wait(DRIP_SECONDS):
+                    return
+                self.wfile.write(b"s")
+                self.wfile.flush()
+            return
+        n = int(parts[1]) if len(parts) > 1 else 0
+        self.send_response(200)
+        if kind == "chunked":
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(n))
+        self.end_headers()
+        self.wfile.flush()
+        sent = 0
+        while sent < n:
+            if kind == "drip":
+                if stopping.wait(DRIP_SECONDS):
+                    return
+                piece = pattern(sent, 1)
+            else:
+                piece = pattern(sent, min(65536, n - sent))
+            if kind == "chunked":
+                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+            else:
+                self.wfile.write(piece)
+            self.wfile.flush()
+            sent += len(piece)
+        if kind == "chunked":
+            self.wfile.write(b"0\r\n\r\n")
+            self.wfile.flush()
 
     do_GET = do_POST = do_PUT = do_HEAD = handle_any
 
@@ -158,6 +224,20 @@ def serve(listener, context=None):
     return server.server_address[1]
 
 
+def blackhole():
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    port = listener.getsockname()[1]
+    fillers = []
+    for _ in range(3):
+        c = socket.socket()
+        c.setblocking(False)
+        c.connect_ex(("127.0.0.1", port))
+        fillers.append(c)
+    return port, [listener] + fillers
+
+
 def tls(cert, key):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
@@ -170,7 +250,11 @@ def main():
     p = make_certificates()
     ports = [("http", serve("http")),
              ("https", serve("https", tls(p("server.pem"), p("server.key")))),
-             ("stranger", serve("stranger", tls(p("stranger.pem"), p("stranger.key"))))]
+             ("stranger", serve("stranger", tls(p("stranger.pem"), p("stranger.key")))),
+             ("other", serve("other"))]
+    PORTS.update(ports)
+    hole, _kept_open = blackhole()
+    ports.append(("blackhole", hole))
     with open(os.path.join(STATE, "ready.tmp"), "w") as f:
         f.write("".join("%s %d\n" % kp for kp in ports))
     os.rename(os.path.join(STATE, "ready.tmp"), os.path.join(STATE, "ready"))

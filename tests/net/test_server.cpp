@@ -17,7 +17,10 @@
 namespace korven::nettest {
 namespace {
 
-const char* const kListeners[3] = {"http", "https", "stranger"};
+constexpr int kListenerCount = 5;
+const char* const kListeners[kListenerCount] = {"http", "https", "stranger", "other", "blackhole"};
+
+bool isPlain(const std::string& listener) { return listener != "https" && listener != "stranger"; }
 
 bool sameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -93,7 +96,7 @@ TestServer::TestServer() {
     std::string name;
     int port = 0;
     while (ready >> name >> port) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kListenerCount; ++i) {
             if (name == kListeners[i]) ports_[i] = port;
         }
     }
@@ -109,14 +112,14 @@ TestServer::~TestServer() {
 }
 
 int TestServer::port(const std::string& listener) const {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kListenerCount; ++i) {
         if (listener == kListeners[i]) return ports_[i];
     }
     return 0;
 }
 
 std::string TestServer::url(const std::string& listener, const std::string& path) const {
-    return std::string(listener == "http" ? "http" : "https") + "://127.0.0.1:" + std::to_string(port(listener)) + path;
+    return std::string(isPlain(listener) ? "http" : "https") + "://127.0.0.1:" + std::to_string(port(listener)) + path;
 }
 
 std::string TestServer::localPath(const std::string& relative) const {

@@ -10,7 +10,7 @@
 namespace korven::nettest {
 
 struct RecordedRequest {
-    std::string listener;  // "http", "https" or "stranger"
+    std::string listener;  // "http", "https", "stranger" or "other"
     std::string method;
     std::string path;  // with the query, as sent
     std::vector<std::pair<std::string, std::string>> headers;  // in order, as sent
@@ -28,7 +28,8 @@ public:
 
     bool running() const { return !state_.empty(); }
 
-    // "http://127.0.0.1:<port>" + path for listener "http", "https" or "stranger".
+    // "http(s)://127.0.0.1:<port>" + path for listener "http", "https", "stranger",
+    // "other" (a second plain HTTP port) or "blackhole" (connections never complete).
     std::string url(const std::string& listener, const std::string& path) const;
     int port(const std::string& listener) const;
 
@@ -45,7 +46,7 @@ private:
     TestServer();
     ~TestServer();
     std::string state_;
-    int ports_[3] = {};
+    int ports_[5] = {};
     void* trustedCa_ = nullptr;  // Windows: the test CA in the user's Root store while the program runs
 };
 

@@ -72,6 +72,76 @@ const EntryCase kEntries[] = {
 INSTANTIATE_TEST_SUITE_P(Rules, ManifestEntryRules, testing::ValuesIn(kEntries),
                          [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
+std::string entryWith(const std::string& member, const std::string& value) {
+    return "{\"KorvenTransientShaper\":{\"" + member + "\":\"" + value + "\"}}";
+}
+
+// Equal, told without printing a mebibyte.
+testing::AssertionResult same(const std::string& got, const std::string& expected) {
+    if (got == expected) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << got.size() << " bytes \"" << got.substr(0, 48) << "...\", expected "
+                                       << expected.size() << " bytes \"" << expected.substr(0, 48) << "...\"";
+}
+
+// A server's text goes no further than the panel can use: the version only as a dotted
+// version of at most 32 characters, the notes cut to 2000 bytes between characters, the
+// link only up to a length a real one has.
+TEST(ManifestMemberCaps, VersionIsAShortDottedTriple) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"3.1.0", "3.1.0"},
+        {"v3.0.2", "v3.0.2"},
+        {"V2.5", "V2.5"},
+        {"4", "4"},
+        {"v123456789.123456789.123456789", "v123456789.123456789.123456789"},  // the longest form
+        {"1234567890.1.1", ""},                                               // ten digits in a component
+        {"1.2.3.4", ""},
+        {"3.0.1-beta", ""},
+        {"3..1", ""},
+        {"abc", ""},
+        {"v", ""},
+        {"1.", ""},
+        {std::string(40, '1'), ""},
+        {"1." + std::string(1024 * 1024, '0'), ""},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_TRUE(same(ParseManifestEntry(entryWith("version", value), "KorvenTransientShaper").version, expected))
+            << value.substr(0, 40);
+    }
+}
+
+TEST(ManifestMemberCaps, NotesCutTo2000BytesBetweenCharacters) {
+    const std::string e = "\xC3\xA9";           // é, two bytes
+    const std::string snow = "\xE2\x98\x83";     // ☃, three bytes
+    struct Case {
+        std::string notes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {std::string(2000, 'n'), std::string(2000, 'n')},
+        {std::string(2001, 'n'), std::string(2000, 'n')},
+        {std::string(1999, 'n') + e, std::string(1999, 'n')},  // é would end at byte 2001
+        {std::string(1998, 'n') + e + "x", std::string(1998, 'n') + e},
+        {std::string(1998, 'n') + snow, std::string(1998, 'n')},
+        {std::string(1997, 'n') + snow + "x", std::string(1997, 'n') + snow},
+        {std::string(1024 * 1024, 'w'), std::string(2000, 'w')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(same(ParseManifestEntry(entryWith("notes", c.notes), "KorvenTransientShaper").notes, c.expected))
+            << c.notes.size();
+    }
+}
+
+TEST(ManifestMemberCaps, UrlOfARealLengthOnly) {
+    const std::string url = "https://releases.example/" + std::string(2000, 'p');
+    EXPECT_EQ(ParseManifestEntry(entryWith("url", url), "KorvenTransientShaper").url, url);
+    EXPECT_TRUE(same(ParseManifestEntry(entryWith("url", url + std::string(100, 'p')), "KorvenTransientShaper").url, ""));
+    // A build number is read from its leading digits whatever follows.
+    EXPECT_EQ(ParseManifestEntry(entryWith("build", "20270101" + std::string(1024 * 1024, '7')),
+                                 "KorvenTransientShaper")
+                  .build,
+              4294967295u);
+}
+
 TEST(ManifestBuild, ReadLikeStrtoulIn32Bits) {
     const std::pair<const char*, uint32_t> cases[] = {
         {"20261121", 20261121u}, {"", 0u},          {"abc", 0u},          {" 12x", 12u},

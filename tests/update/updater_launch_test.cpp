@@ -240,7 +240,7 @@ TEST_F(UpdaterLaunch, ACutOrStrangeDownloadIsRefused) {
     serveUpdater(server, Kind::Good, prefix);
     configure(server.url("https", "/cut/" + prefix));
     expectRefused(launchUpdaterWith(env, installPath(), nullptr));
-    EXPECT_TRUE(fileExists(user.file(kUpdater)));  // the partial copy stays, never started
+    EXPECT_FALSE(fileExists(user.file(kUpdater)));  // the cut copy is removed, never started
 
     serveUpdater(server, Kind::Stranger, prefix + "/stranger");
     configure(server.url("https", "/files/" + prefix + "/stranger"));

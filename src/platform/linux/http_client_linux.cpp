@@ -1,5 +1,11 @@
-// libcurl in the manner of WinHTTP: redirects followed (never from HTTPS down to HTTP),
-// no Accept or Expect header of curl's own, a time-out per phase.
+// libcurl in the manner of WinHTTP: redirects followed for GET (never from HTTPS down to
+// HTTP), no Accept or Expect header of curl's own, a time-out per phase and a total
+// deadline (their sum) for the whole exchange.
+//
+// libcurl's connect time-out covers the name lookup and the connection together; the
+// progress callback (called while the threaded resolver waits too) ends a lookup that
+// outlasts its own time-out, so the connection's time-out starts only once the name is
+// known and a dead name server costs no more than the lookup's share.
 #include <curl/curl.h>
 #include <stdlib.h>
 #include <time.h>
@@ -25,6 +31,9 @@ struct Exchange {
     bool statusSeen = false;
     bool stoppedByHandler = false;
     bool bodyDeclined = false;
+    uint64_t bodyBytes = 0;
+    int64_t started = 0;
+    int64_t resolvedAt = 0;  // when the name was first seen resolved; 0 until then
     // Idle watch: the send time-out while the body goes out, the receive time-out after.
     int64_t lastActivity = 0;
     curl_off_t lastDown = -1;
@@ -50,6 +59,12 @@ size_t onWrite(char* data, size_t, size_t size, void* user) {
         x.bodyDeclined = true;  // the body is not wanted: stop at its first byte
         return 0;
     }
+    const uint64_t limit = x.request->bodyLimit;
+    if (limit != 0 && (x.bodyBytes > limit || size > limit - x.bodyBytes)) {
+        x.stoppedByHandler = true;  // more than the caller takes: the answer is refused
+        return 0;
+    }
+    x.bodyBytes += size;
     size_t done = 0;
     while (done < size) {
         const size_t piece = std::min(size - done, x.request->readChunk > 0 ? x.request->readChunk : size);
@@ -62,18 +77,31 @@ size_t onWrite(char* data, size_t, size_t size, void* user) {
     return size;
 }
 
+// The lookup and the connection each within their own time-out (checked here because
+// libcurl's connect time-out is one bound for both).
+bool connectPhasesOverdue(Exchange& x, int64_t now) {
+    curl_off_t lookedUp = 0;
+    curl_easy_getinfo(x.curl, CURLINFO_NAMELOOKUP_TIME_T, &lookedUp);
+    if (lookedUp == 0) return now - x.started > x.request->timeouts.resolveMs;
+    if (x.resolvedAt == 0) x.resolvedAt = now;
+    return now - x.resolvedAt > x.request->timeouts.connectMs;
+}
+
 int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
     Exchange& x = *static_cast<Exchange*>(user);
     const int64_t now = nowMs();
+    long connected = 0;
+    curl_easy_getinfo(x.curl, CURLINFO_CONNECT_TIME_T, &connected);
+    if (connected == 0) {
+        x.lastActivity = now;
+        return connectPhasesOverdue(x, now) ? 1 : 0;
+    }
     if (dlnow != x.lastDown || ulnow != x.lastUp) {
         x.lastDown = dlnow;
         x.lastUp = ulnow;
         x.lastActivity = now;
         return 0;
     }
-    long connected = 0;
-    curl_easy_getinfo(x.curl, CURLINFO_CONNECT_TIME_T, &connected);
-    if (connected == 0) return 0;  // still resolving or connecting: the connect time-out rules
     const bool sending = ulnow < ultotal;
     const int limit = sending ? x.request->timeouts.sendMs : x.request->timeouts.receiveMs;
     return now - x.lastActivity > limit ? 1 : 0;
@@ -140,19 +168,32 @@ HttpResult httpExchange(const HttpRequest& request, const HttpHandlers& handlers
     x.curl = curl;
     x.request = &request;
     x.handlers = &handlers;
-    x.lastActivity = nowMs();
+    x.started = nowMs();
+    x.lastActivity = x.started;
     curl_slist* headers = headerList(request);
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(url) ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // A request with a body goes where it was sent or nowhere: its body is never sent on
+    // to another place.
+    const bool follows = request.method == "GET";
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, follows ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A lookup given up is left to finish on its own thread (the library stays mapped)
+    // instead of being waited for, which would undo the lookup's time-out.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(request.timeouts.resolveMs) + request.timeouts.connectMs);
+    // An announced length above the limit fails before the body (the count is watched
+    // in onWrite for bodies without one).
+    if (request.bodyLimit != 0) {
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.bodyLimit));
+    }
+    const HttpTimeouts& t = request.timeouts;
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.resolveMs) + t.connectMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(totalDeadlineMs(t)));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &x);

@@ -387,9 +387,23 @@ void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font,
     // (unless asked not to) and nothing shows outside it. A zero size sets no bounds.
     const bool bounded = layout.w > 0 && layout.h > 0;
     const bool wraps = layout.w > 0 && !(format && format->noWrap);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr_, &fe);
+    const editor::Align h = format ? format->horizontal : editor::Align::Near;
+    const editor::Align v = format ? format->vertical : editor::Align::Near;
+    const double lineHeight = fe.ascent + fe.descent;
+    // Text laid out from the top stops at the first line the box cannot show.
+    const size_t maxLines = bounded && v == editor::Align::Near && lineHeight > 0
+                                ? static_cast<size_t>(std::ceil(layout.h / lineHeight))
+                                : editor::kNoLineLimit;
     std::vector<std::u16string> lines;
-    if (wraps && (text.find(u'\n') != std::u16string::npos || advanceOf(cr_, text) > room)) {
-        lines = editor::wrapText(text, [&](const std::u16string& line) { return advanceOf(cr_, line) <= room; });
+    // A text longer than any box shows is not measured whole: the wrap measures only
+    // what it lays out.
+    constexpr size_t kMeasuredWhole = 512;
+    if (wraps && (text.size() > kMeasuredWhole || text.find(u'\n') != std::u16string::npos ||
+                  advanceOf(cr_, text) > room)) {
+        lines = editor::wrapText(
+            text, [&](const std::u16string& line) { return advanceOf(cr_, line) <= room; }, maxLines);
     } else {
         lines.push_back(text);
     }
@@ -401,11 +415,6 @@ void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font,
         }
         lines[0] = cut + u"\u2026";
     }
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr_, &fe);
-    const editor::Align h = format ? format->horizontal : editor::Align::Near;
-    const editor::Align v = format ? format->vertical : editor::Align::Near;
-    const double lineHeight = fe.ascent + fe.descent;
     const double block = lineHeight * static_cast<double>(lines.size());
     double top = layout.y;
     if (v == editor::Align::Center) top = layout.y + (layout.h - block) / 2.0;
