@@ -6,6 +6,7 @@
 
 #include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
 #include "support/loaded_plugin.h"
+#include "x11_draw_recorder.h"
 #include "x11_test_host.h"
 
 #include <X11/extensions/shape.h>
@@ -19,6 +20,7 @@
 namespace {
 
 using korven::testhost::dispatch;
+using korven::x11test::X11DrawRecorder;
 using korven::x11test::Picture;
 using korven::x11test::Rgb;
 using korven::x11test::expectLayout;
@@ -301,6 +303,109 @@ TEST_F(X11EditorWindowTest, ClosedFromAnotherThreadWhileThisOneIdles) {
     }
     ASSERT_EQ(open(), 1);
     expectLayout(capture());
+}
+
+// A host callback that stalls, longer than anything in the plug-in might wait, when the
+// editor tells it of a drag step: a close from another thread then lands while the idle
+// call that made the step is still inside the window.
+std::atomic<bool> gStallArmed{false}, gStalling{false}, gClosedDuringStall{false};
+std::atomic<bool> gClosed{false};
+
+intptr_t KORVEN_VST_CALL stallingHost(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                      float opt) {
+    if (opcode == vst::audioMasterAutomate && gStallArmed.exchange(false)) {
+        gStalling = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        gClosedDuringStall = gClosed.load();
+        gStalling = false;
+    }
+    return korven::testhost::recordingHostCallback(effect, opcode, index, value, ptr, opt);
+}
+
+TEST_F(X11EditorWindowTest, ACloseFromAnotherThreadWaitsForTheIdleCallInFlight) {
+    const auto entry = korven::testhost::shippedPlugin().symbol("VSTPluginMain");
+    ASSERT_NE(entry, nullptr);
+    for (const int32_t closing : {vst::effEditClose, vst::effClose}) {
+        SCOPED_TRACE(closing == vst::effClose ? "effClose" : "effEditClose");
+        vst::AEffect* stalling = entry(&stallingHost);
+        ASSERT_NE(stalling, nullptr);
+        ASSERT_EQ(dispatch(stalling, vst::effEditOpen, 0, 0, host.parentHandle()), 1);
+        host.idle(stalling);
+        const Window editor = host.editor();
+        host.moveTo(editor, 226, 296);  // PERIOD
+        host.button(1, true);
+        host.idle(stalling);
+        gStallArmed = true;
+        gClosed = false;
+        gClosedDuringStall = false;
+        host.moveTo(editor, 226, 260);  // the drag's next step reaches the host at the next idle
+        XSync(host.display(), False);
+        std::thread closer([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!gStalling.load() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            dispatch(stalling, closing);
+            gClosed = true;
+        });
+        while (!gClosed.load()) {
+            dispatch(stalling, vst::effEditIdle);  // a closed instance's record answers 0
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        closer.join();
+        host.button(1, false);
+        EXPECT_FALSE(gStallArmed.load()) << "the drag never reached the host";
+        EXPECT_FALSE(gClosedDuringStall.load()) << "the close returned while an idle call was inside the window";
+        XSync(host.display(), False);
+        EXPECT_EQ(host.childCount(), 0);
+        if (closing == vst::effEditClose) {
+            EXPECT_EQ(static_cast<korven::PluginInstance*>(stalling->object)->editor.editorWindow, nullptr);
+            dispatch(stalling, vst::effClose);
+        }
+    }
+}
+
+// Hosts hide the plug-in's window by unmapping a window above it (Ardour its own
+// top-level when the user closes it): nothing is drawn while it is hidden, however much
+// moves, and one whole frame when it shows again.
+TEST_F(X11EditorWindowTest, DrawsNothingWhileAWindowAboveIsUnmappedAndOneFrameWhenShown) {
+    Display* d = host.display();
+    // The host's frame for the plug-in inside its top-level, as toolkits nest them.
+    const Window frame = XCreateSimpleWindow(d, host.parent(), 0, 0, 1140, 700, 0, 0, 0);
+    XMapWindow(d, frame);
+    XSync(d, False);
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(frame))), 1);
+    host.idle(effect);
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    ASSERT_TRUE(XQueryTree(d, frame, &root, &up, &children, &count));
+    ASSERT_EQ(count, 1u);
+    const Window editor = children[0];
+    XFree(children);
+    X11DrawRecorder recorder(editor);
+    ASSERT_TRUE(recorder.recording()) << "no RECORD extension";
+
+    dispatch(effect, vst::effSetProgram, 0, 1);  // a whole frame, as a measure
+    host.idle(effect, 60);
+    const int perFrame = recorder.take();
+    ASSERT_GT(perFrame, 0);
+    instance().editor.dragKnob = 0;  // moving: a frame every tick
+    host.idle(effect, 200);
+    ASSERT_GT(recorder.take(), perFrame);
+
+    XUnmapWindow(d, host.parent());
+    XSync(d, False);
+    host.idle(effect, 400);
+    instance().editor.dragKnob = -1;  // comes to rest while hidden
+    host.idle(effect, 200);
+    EXPECT_EQ(recorder.take(), 0) << "requests drawn into a hidden window";
+
+    XMapWindow(d, host.parent());
+    XSync(d, False);
+    host.idle(effect, 300);
+    EXPECT_EQ(recorder.take(), perFrame) << "one whole frame once shown";
+    EXPECT_EQ(framePixelsDiffering(effect, host.read(editor)), 0) << "the window shows the frame at rest";
+    dispatch(effect, vst::effEditClose);
+    XDestroyWindow(d, frame);
 }
 
 TEST_F(X11EditorWindowTest, RedDotHidesTheHostsWindow) {

@@ -59,9 +59,11 @@ void X11EditorHost::setCapture() {
 
 void X11EditorHost::releaseCapture() { XUngrabPointer(window_.display(), CurrentTime); }
 
-void X11EditorHost::setFocus() {
-    XSetInputFocus(window_.display(), window_.window(), RevertToParent, CurrentTime);
-}
+// Every click asks for the keyboard; on X11 the window keeps it only while a typed value
+// is pending, which it decides itself once the click is handled (X11EditorWindow): a host
+// whose window lost the focus to us would see its shortcuts only as synthetic events,
+// which toolkits ignore.
+void X11EditorHost::setFocus() {}
 
 bool X11EditorHost::shiftDown() const { return (window_.eventState() & ShiftMask) != 0; }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "editor/editor_port.h"
+#include "editor/editor_state.h"
+#include "editor/value_entry.h"
+
 #include "common/identity.h"
 #include "editor/editor_view.h"
 #include "platform/clock.h"
@@ -25,8 +29,8 @@
 namespace korven::platform {
 namespace {
 
-constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMask | ButtonPressMask |
-                            ButtonReleaseMask | KeyPressMask | KeyReleaseMask;
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask |
+                            PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask;
 constexpr int kWheelNotch = 120;  // WHEEL_DELTA: one notch, as Windows reports it
 // How long closing waits for a clipboard manager to take the text over.
 constexpr int kClipboardHandOverMs = 1000;
@@ -83,6 +87,7 @@ bool X11EditorWindow::create(int width, int height) {
     XStoreName(display_, window_, KORVEN_EDITOR_TITLE_NARROW);
     applyRoundedShape(display_, window_, width, height);
     XMapWindow(display_, window_);
+    watchAncestors();
     surface_ = cairo_xlib_surface_create(display_, window_, parentAttributes.visual, width, height);
     clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
     width_ = width;
@@ -97,6 +102,7 @@ X11EditorWindow::~X11EditorWindow() {
     unregisterRepaintMark(*this);
     {
         X11ErrorTrap trap(display_);
+        if (!gone_) giveFocusBack();
         // Gone with the editor, unanswered: their answers would reach a closed editor.
         menu_.reset();
         dialog_.reset();
@@ -123,6 +129,7 @@ bool X11EditorWindow::idle() {
     }
     if (gone_) return false;
     tickIfDue();
+    dropFocusIfDone();
     paintIfWanted();
     XFlush(display_);
     return true;
@@ -253,6 +260,19 @@ void X11EditorWindow::handle(XEvent& event) {
             // The host destroyed our parent, and the server our window with it.
             if (event.xdestroywindow.window == window_) gone_ = true;
             return;
+        case MapNotify:
+        case UnmapNotify: updateViewable(); return;
+        case ReparentNotify:
+            // A window manager framed (or unframed) the host's window: other ancestors now.
+            watchAncestors();
+            return;
+        case FocusOut:
+            // Someone else (the host, a window manager) took the keyboard: nothing to give back.
+            // (Not the pointer's own focus events, nor the focus passing to a window of ours.)
+            if (event.xfocus.window == window_ && event.xfocus.mode == NotifyNormal &&
+                event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
+                focusHeld_ = false;
+            return;
         case MotionNotify:
             eventState_ = event.xmotion.state;
             guardedHandler([&] { view.mouseMove(host, event.xmotion.x, event.xmotion.y); });
@@ -261,6 +281,7 @@ void X11EditorWindow::handle(XEvent& event) {
         case ButtonRelease: handleButton(event); return;
         case KeyPress: handleKey(event); return;
         case KeyRelease:
+            if (focusHeld_ && focusEndKey_ != 0 && event.xkey.keycode == focusEndKey_) giveFocusBack();
             // The release of a key whose press the host's window got goes there too.
             if (event.xkey.keycode < keysPassedOn_.size() && keysPassedOn_.test(event.xkey.keycode)) {
                 keysPassedOn_.reset(event.xkey.keycode);
@@ -287,6 +308,12 @@ void X11EditorWindow::handleButton(const XEvent& event) {
                 guardedHandler([&] { view.leftDoubleClick(host, x, y); });
             } else {
                 guardedHandler([&] { view.leftButtonDown(host, x, y); });
+            }
+            // Only a click that aims the typed entry at a knob takes the keyboard.
+            if (plugin_.editorState().dragKnob >= 0) {
+                takeFocus(button.time);
+            } else {
+                giveFocusBack();
             }
             return;
         case Button3:
@@ -323,6 +350,10 @@ void X11EditorWindow::handleKey(XEvent& event) {
         editor::EditorView view(plugin_);
         guardedHandler([&] { used = view.keyDown(host, virtualKey); });
     }
+    if (focusHeld_) {
+        if (used) focusSince_ = tickCountMs();
+        if (virtualKey == editor::winkey::kReturn || virtualKey == editor::winkey::kEscape) focusEndKey_ = key.keycode;
+    }
     if (used) return;
     // A key the editor has no use for (the host's transport keys, say) goes to the host's
     // window, which lost the focus to us with the last click.
@@ -358,6 +389,9 @@ void X11EditorWindow::tickIfDue() {
 }
 
 void X11EditorWindow::paintIfWanted() {
+    // Nothing is drawn into a window nobody can see; what is wanted stays wanted, and the
+    // window paints once when it shows again.
+    if (!mapped_) return;
     editor::Rect area = invalid_;
     if (wanted.exchange(false, std::memory_order_acq_rel)) area = {0, 0, width_, height_};
     invalid_ = {};
@@ -376,6 +410,69 @@ void X11EditorWindow::addInvalid(editor::Rect area) {
     }
     invalid_ = {std::min(invalid_.left, area.left), std::min(invalid_.top, area.top),
                 std::max(invalid_.right, area.right), std::max(invalid_.bottom, area.bottom)};
+}
+
+}  // namespace korven::platform
+
+namespace korven::platform {
+
+void X11EditorWindow::watchAncestors() {
+    for (Window old : ancestors_) XSelectInput(display_, old, NoEventMask);
+    ancestors_.clear();
+    Window at = window_;
+    for (int depth = 0; depth < 64; ++depth) {  // a bound: the tree is another client's
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, at, &root, &up, &children, &count)) break;
+        if (children != nullptr) XFree(children);
+        if (up == 0 || up == root) break;
+        // Our own selection on another client's window: its map and unmap come to us too.
+        XSelectInput(display_, up, StructureNotifyMask);
+        ancestors_.push_back(up);
+        at = up;
+    }
+    updateViewable();
+}
+
+void X11EditorWindow::updateViewable() {
+    XWindowAttributes attributes;
+    const bool mapped = XGetWindowAttributes(display_, window_, &attributes) && attributes.map_state == IsViewable;
+    if (mapped && !mapped_) wanted.store(true);  // shown again: one whole frame
+    mapped_ = mapped;
+}
+
+void X11EditorWindow::takeFocus(unsigned long time) {
+    focusSince_ = tickCountMs();
+    focusEndKey_ = 0;
+    if (focusHeld_) return;
+    Window before = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &before, &revert);
+    if (before == window_) return;
+    focusBefore_ = before;
+    XSetInputFocus(display_, window_, RevertToParent, time != 0 ? time : CurrentTime);
+    focusHeld_ = true;
+}
+
+void X11EditorWindow::giveFocusBack() {
+    if (!focusHeld_) return;
+    focusHeld_ = false;
+    focusEndKey_ = 0;
+    Window now = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &now, &revert);
+    if (now != window_) return;  // taken from us meanwhile: that one keeps it
+    // A window that has gone or is hidden meanwhile refuses it (an error the trap takes);
+    // the server then leaves the focus with us until our window goes.
+    XSetInputFocus(display_, focusBefore_ == 0 ? static_cast<Window>(None) : focusBefore_, RevertToParent,
+                   CurrentTime);
+}
+
+void X11EditorWindow::dropFocusIfDone() {
+    if (!focusHeld_) return;
+    const editor::ValueEntry& entry = plugin_.editorState().valueEntry;
+    const uint64_t now = tickCountMs();
+    if (entry.target < 0 || (now > focusSince_ && now - focusSince_ > editor::kValueEntryExpiryMs)) giveFocusBack();
 }
 
 }  // namespace korven::platform

@@ -88,6 +88,16 @@ private:
     void tickIfDue();
     void paintIfWanted();
     void addInvalid(editor::Rect area);
+    // Viewable: mapped with every ancestor. The host may hide any
+    // window above ours (Ardour unmaps its own top-level), so each ancestor is watched.
+    void watchAncestors();
+    void updateViewable();
+    // The keyboard is ours only while a typed value is pending: taken with a click on a
+    // knob, given back to the window that had it on Enter or Escape (at the key's
+    // release), a click elsewhere, the entry's time-out or closing.
+    void takeFocus(unsigned long time);
+    void giveFocusBack();
+    void dropFocusIfDone();
 
     editor::EditorPort& plugin_;
     Display* display_;
@@ -105,6 +115,12 @@ private:
     std::unique_ptr<X11Clipboard> clipboard_;
     unsigned long lastEventTime_ = 0;  // server time of the last pointer or key event
     bool gone_ = false;
+    std::vector<Window> ancestors_;  // parent first, up to the root (not included)
+    bool mapped_ = true;             // we and every ancestor are mapped
+    bool focusHeld_ = false;
+    Window focusBefore_ = 0;         // who had the input focus; 0 for none, 1 for PointerRoot
+    unsigned int focusEndKey_ = 0;   // key code whose release gives the focus back
+    uint64_t focusSince_ = 0;        // ms of the knob click or of the last key the entry took
 };
 
 }  // namespace korven::platform
