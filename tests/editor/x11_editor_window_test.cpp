@@ -11,11 +11,14 @@
 
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -406,6 +409,34 @@ TEST_F(X11EditorWindowTest, DrawsNothingWhileAWindowAboveIsUnmappedAndOneFrameWh
     EXPECT_EQ(framePixelsDiffering(effect, host.read(editor)), 0) << "the window shows the frame at rest";
     dispatch(effect, vst::effEditClose);
     XDestroyWindow(d, frame);
+}
+
+// The editor's own connection to the X server breaks (the server went away, or a client
+// killed it): only the editor closes; the host's process lives on, its calls answer and
+// its audio is processed.
+TEST_F(X11EditorWindowTest, ABrokenConnectionClosesOnlyTheEditor) {
+    ASSERT_EQ(open(), 1);
+    host.idle(effect);
+    XKillClient(host.display(), host.editor());
+    XSync(host.display(), False);
+    host.idle(effect, 100);
+    EXPECT_EQ(instance().editor.editorWindow, nullptr);
+    EXPECT_EQ(host.childCount(), 0);
+
+    std::vector<float> left(256, 0.0f), right(256, 0.0f), outLeft(256, 0.0f), outRight(256, 0.0f);
+    for (size_t i = 0; i < left.size(); i += 32) left[i] = right[i] = 0.9f;  // clicks
+    float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    effect->processReplacing(effect, inputs, outputs, 256);
+    float peak = 0.0f;
+    for (float v : outLeft) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.1f) << "the audio goes on";
+
+    EXPECT_EQ(dispatch(effect, vst::effEditClose), 1);
+    ASSERT_EQ(open(), 1) << "the next opening makes a connection of its own";
+    host.idle(effect);
+    EXPECT_NE(host.editor(), 0u);
+    dispatch(effect, vst::effEditClose);
 }
 
 TEST_F(X11EditorWindowTest, RedDotHidesTheHostsWindow) {

@@ -10,6 +10,7 @@
 #include "editor/editor_view.h"
 #include "platform/clock.h"
 #include "platform/linux/ui/x11_clipboard.h"
+#include "platform/linux/ui/x11_connection_loss.h"
 #include "platform/linux/ui/x11_editor_host.h"
 #include "platform/linux/ui/x11_error_trap.h"
 #include "platform/linux/ui/x11_message_box.h"
@@ -52,7 +53,8 @@ X11EditorWindow* X11EditorWindow::open(editor::EditorPort& plugin, Window parent
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return nullptr;
     auto* window = new X11EditorWindow(plugin, display, parent);
-    if (!window->create(width, height)) {
+    bool made = false;
+    if (!window->watch_->use([&] { made = window->create(width, height); }) || !made) {
         delete window;
         return nullptr;
     }
@@ -64,7 +66,7 @@ X11EditorWindow* X11EditorWindow::fromHandle(NativeWindow handle) {
 }
 
 X11EditorWindow::X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent)
-    : plugin_(plugin), display_(display), parent_(parent) {}
+    : plugin_(plugin), display_(display), watch_(std::make_unique<X11ConnectionWatch>(display)), parent_(parent) {}
 
 bool X11EditorWindow::create(int width, int height) {
     X11ErrorTrap trap(display_);
@@ -100,6 +102,7 @@ bool X11EditorWindow::create(int width, int height) {
 
 X11EditorWindow::~X11EditorWindow() {
     unregisterRepaintMark(*this);
+    if (watch_->lost()) gone_ = true;  // nothing of ours is left on the server to tidy
     {
         X11ErrorTrap trap(display_);
         if (!gone_) giveFocusBack();
@@ -118,21 +121,26 @@ X11EditorWindow::~X11EditorWindow() {
         if (window_ != 0 && !gone_) XDestroyWindow(display_, window_);
     }
     XCloseDisplay(display_);
+    watch_.reset();
 }
 
 bool X11EditorWindow::idle() {
+    const bool connected = watch_->use([&] { idleEvents(); });
+    return connected && !gone_;
+}
+
+void X11EditorWindow::idleEvents() {
     X11ErrorTrap trap(display_);
-    while (!gone_ && XPending(display_) > 0) {
+    while (!gone_ && !watch_->lost() && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         handle(event);
     }
-    if (gone_) return false;
+    if (gone_ || watch_->lost()) return;
     tickIfDue();
     dropFocusIfDone();
     paintIfWanted();
     XFlush(display_);
-    return true;
 }
 
 void X11EditorWindow::resize(int width, int height) {
@@ -230,8 +238,12 @@ bool X11EditorWindow::setClipboardText(const std::string& text) {
 }
 
 bool X11EditorWindow::copyText(const std::string& text) {
-    X11ErrorTrap trap(display_);  // perhaps called outside an idle call
-    return setClipboardText(text);
+    bool owned = false;
+    watch_->use([&] {
+        X11ErrorTrap trap(display_);  // perhaps called outside an idle call
+        owned = setClipboardText(text);
+    });
+    return owned;
 }
 
 void X11EditorWindow::handle(XEvent& event) {

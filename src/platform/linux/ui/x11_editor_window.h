@@ -30,6 +30,7 @@ class EditorPort;
 namespace korven::platform {
 
 class X11Clipboard;
+class X11ConnectionWatch;
 class X11Dialog;
 class X11PopupMenu;
 
@@ -51,7 +52,8 @@ public:
     X11EditorWindow(const X11EditorWindow&) = delete;
     X11EditorWindow& operator=(const X11EditorWindow&) = delete;
 
-    // One idle call. False when the window is gone (its parent was destroyed).
+    // One idle call. False when the window is gone (its parent was destroyed, or the
+    // connection to the X server broke).
     bool idle();
 
     // For the editor host, during an idle call.
@@ -76,6 +78,7 @@ public:
 private:
     X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent);
     bool create(int width, int height);
+    void idleEvents();
     void handle(_XEvent& event);
     bool handlePopups(_XEvent& event);  // true: the event was a pop-up's
     void closeMenu(bool answer);
@@ -101,6 +104,7 @@ private:
 
     editor::EditorPort& plugin_;
     Display* display_;
+    std::unique_ptr<X11ConnectionWatch> watch_;  // made with the connection, gone after it
     Window parent_;
     Window window_ = 0;
     cairo_surface_t* surface_ = nullptr;
