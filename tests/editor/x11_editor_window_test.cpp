@@ -9,6 +9,7 @@
 #include "x11_draw_recorder.h"
 #include "x11_test_host.h"
 
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
@@ -439,14 +440,30 @@ TEST_F(X11EditorWindowTest, ABrokenConnectionClosesOnlyTheEditor) {
     dispatch(effect, vst::effEditClose);
 }
 
-TEST_F(X11EditorWindowTest, RedDotHidesTheHostsWindow) {
+// The host's window is no bigger than the editor: the red dot asks the window manager
+// (here the test itself) to iconify it, and leaves it to the manager to hide it.
+TEST_F(X11EditorWindowTest, RedDotAsksTheWindowManagerToIconifyTheHostsWindow) {
     ASSERT_EQ(open(), 1);
     host.idle(effect);
+    Display* d = host.display();
+    XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask);
+    XSync(d, False);
     host.click(host.editor(), 1118, 25);
-    host.idle(effect);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < end) {  // not host.idle: it would take our events
+        dispatch(effect, vst::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    XSync(d, False);
+    XEvent e{};
+    ASSERT_TRUE(XCheckTypedEvent(d, ClientMessage, &e)) << "no request reached the window manager";
+    EXPECT_EQ(e.xclient.message_type, XInternAtom(d, "WM_CHANGE_STATE", False));
+    EXPECT_EQ(e.xclient.window, host.parent());
+    EXPECT_EQ(e.xclient.data.l[0], IconicState);
     XWindowAttributes a;
-    ASSERT_TRUE(XGetWindowAttributes(host.display(), host.parent(), &a));
-    EXPECT_EQ(a.map_state, IsUnmapped) << "the host's window is no bigger than the editor: it goes";
+    ASSERT_TRUE(XGetWindowAttributes(d, host.parent(), &a));
+    EXPECT_EQ(a.map_state, IsViewable) << "hiding it is the manager's";
+    XSelectInput(d, DefaultRootWindow(d), NoEventMask);
 }
 
 }  // namespace
