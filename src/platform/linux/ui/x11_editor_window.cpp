@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "common/identity.h"
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
-#include "editor/value_entry.h"
-
-#include "common/identity.h"
 #include "editor/editor_view.h"
+#include "editor/value_entry.h"
 #include "platform/clock.h"
 #include "platform/linux/ui/x11_clipboard.h"
 #include "platform/linux/ui/x11_connection_loss.h"
@@ -280,7 +279,7 @@ void X11EditorWindow::handle(XEvent& event) {
             return;
         case FocusOut:
             // Someone else (the host, a window manager) took the keyboard: nothing to give back.
-            // (Not the pointer's own focus events, nor the focus passing to a window of ours.)
+            // The pointer's own focus events and the focus passing below us do not count.
             if (event.xfocus.window == window_ && event.xfocus.mode == NotifyNormal &&
                 event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
                 focusHeld_ = false;
@@ -368,7 +367,7 @@ void X11EditorWindow::handleKey(XEvent& event) {
     }
     if (used) return;
     // A key the editor has no use for (the host's transport keys, say) goes to the host's
-    // window, which lost the focus to us with the last click.
+    // window, which lost the focus to us with the click on a knob.
     if (key.keycode < keysPassedOn_.size()) keysPassedOn_.set(key.keycode);
     passToParent(event, KeyPressMask);
 }
@@ -423,10 +422,6 @@ void X11EditorWindow::addInvalid(editor::Rect area) {
     invalid_ = {std::min(invalid_.left, area.left), std::min(invalid_.top, area.top),
                 std::max(invalid_.right, area.right), std::max(invalid_.bottom, area.bottom)};
 }
-
-}  // namespace korven::platform
-
-namespace korven::platform {
 
 void X11EditorWindow::watchAncestors() {
     for (Window old : ancestors_) XSelectInput(display_, old, NoEventMask);
