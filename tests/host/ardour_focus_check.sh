@@ -160,6 +160,8 @@ stop
 
 # 2. A value typed into the editor, then Space (before anything else takes the focus).
 click_editor 226 296
+for _ in $(seq 100); do [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$editor" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$editor" ] || fail "a click on PERIOD did not give the editor the keyboard"
 xdotool type --delay 50 "40"
 xdotool key Return
 sleep 0.5
