@@ -282,6 +282,21 @@ TEST_F(X11InteractionTest, HoldsTheKeyboardOnlyWhileAValueIsTyped) {
     EXPECT_EQ(host.parentKeys(), (std::vector<std::string>{"press space", "release space"}));
 }
 
+// A click on a knob with nothing typed after it holds the keyboard no longer than typed
+// text would stand: the entry's eight seconds.
+TEST_F(X11InteractionTest, GivesTheKeyboardBackWhenTheEntryTimesOut) {
+    Display* d = host.display();
+    XSetInputFocus(d, host.parent(), RevertToParent, CurrentTime);
+    click(226, 296);  // PERIOD
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    ASSERT_EQ(focus, editor);
+    idle(8300);
+    XGetInputFocus(d, &focus, &revert);
+    EXPECT_EQ(focus, host.parent());
+}
+
 // The editor took the keyboard with the click; what it has no use for goes on to the
 // host's window (a host's transport keys, say), presses and their releases.
 TEST_F(X11InteractionTest, KeysTheEditorDoesNotUseGoToTheHostsWindow) {
