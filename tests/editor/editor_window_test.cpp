@@ -176,6 +176,34 @@ TEST_F(EditorWindowTest, TimerTakesTransientHitsAndStartsRipples) {
     EXPECT_EQ(inst.engine.meters.transientHit.load(), 1.0f);
 }
 
+// A host hides its plug-in window, or the user minimises it: however much moves, no
+// frame is composed while nobody can see it, and painting goes on once it shows again.
+TEST_F(EditorWindowTest, ComposesNoFrameWhileTheHostsWindowIsHiddenOrMinimised) {
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
+    korven::PluginInstance& inst = instance();
+    const auto frame = [&] {
+        std::vector<uint32_t> pixels;
+        if (inst.editor.frameBuffer) inst.editor.frameBuffer->readPixels(pixels);
+        return pixels;
+    };
+    inst.editor.dragKnob = 0;  // moving: a frame every tick
+    pump();
+    for (const int hide : {SW_HIDE, SW_MINIMIZE}) {
+        SCOPED_TRACE(hide == SW_HIDE ? "hidden" : "minimised");
+        ShowWindow(parent, hide);
+        pump(10);
+        const std::vector<uint32_t> before = frame();
+        ASSERT_FALSE(before.empty());
+        pump(20);  // some eight ticks
+        EXPECT_TRUE(frame() == before) << "frames composed for a window nobody sees";
+        ShowWindow(parent, SW_RESTORE);
+        ShowWindow(parent, SW_SHOW);
+        pump();
+        EXPECT_FALSE(frame() == before) << "no painting once shown again";
+    }
+    inst.editor.dragKnob = -1;
+}
+
 TEST_F(EditorWindowTest, BusyFrame) {
     ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, parent), 1);
     HWND editor = editorOf(parent);

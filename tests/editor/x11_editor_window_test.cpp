@@ -6,19 +6,25 @@
 
 #include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
 #include "support/loaded_plugin.h"
+#include "x11_draw_recorder.h"
 #include "x11_test_host.h"
 
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using korven::testhost::dispatch;
+using korven::x11test::X11DrawRecorder;
 using korven::x11test::Picture;
 using korven::x11test::Rgb;
 using korven::x11test::expectLayout;
@@ -321,14 +327,161 @@ TEST_F(X11EditorWindowTest, ClosedFromAnotherThreadWhileThisOneIdles) {
     expectLayout(capture());
 }
 
-TEST_F(X11EditorWindowTest, RedDotHidesTheHostsWindow) {
+// A host callback that stalls, longer than anything in the plug-in might wait, when the
+// editor tells it of a drag step: a close from another thread then lands while the idle
+// call that made the step is still inside the window.
+std::atomic<bool> gStallArmed{false}, gStalling{false}, gClosedDuringStall{false};
+std::atomic<bool> gClosed{false};
+
+intptr_t KORVEN_VST_CALL stallingHost(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                      float opt) {
+    if (opcode == vst::audioMasterAutomate && gStallArmed.exchange(false)) {
+        gStalling = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        gClosedDuringStall = gClosed.load();
+        gStalling = false;
+    }
+    return korven::testhost::recordingHostCallback(effect, opcode, index, value, ptr, opt);
+}
+
+TEST_F(X11EditorWindowTest, ACloseFromAnotherThreadWaitsForTheIdleCallInFlight) {
+    const auto entry = korven::testhost::shippedPlugin().symbol("VSTPluginMain");
+    ASSERT_NE(entry, nullptr);
+    for (const int32_t closing : {vst::effEditClose, vst::effClose}) {
+        SCOPED_TRACE(closing == vst::effClose ? "effClose" : "effEditClose");
+        vst::AEffect* stalling = entry(&stallingHost);
+        ASSERT_NE(stalling, nullptr);
+        ASSERT_EQ(dispatch(stalling, vst::effEditOpen, 0, 0, host.parentHandle()), 1);
+        host.idle(stalling);
+        const Window editor = host.editor();
+        host.moveTo(editor, 226, 296);  // PERIOD
+        host.button(1, true);
+        host.idle(stalling);
+        gStallArmed = true;
+        gClosed = false;
+        gClosedDuringStall = false;
+        host.moveTo(editor, 226, 260);  // the drag's next step reaches the host at the next idle
+        XSync(host.display(), False);
+        std::thread closer([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!gStalling.load() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            dispatch(stalling, closing);
+            gClosed = true;
+        });
+        while (!gClosed.load()) {
+            dispatch(stalling, vst::effEditIdle);  // a closed instance's record answers 0
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        closer.join();
+        host.button(1, false);
+        EXPECT_FALSE(gStallArmed.load()) << "the drag never reached the host";
+        EXPECT_FALSE(gClosedDuringStall.load()) << "the close returned while an idle call was inside the window";
+        XSync(host.display(), False);
+        EXPECT_EQ(host.childCount(), 0);
+        if (closing == vst::effEditClose) {
+            EXPECT_EQ(static_cast<korven::PluginInstance*>(stalling->object)->editor.editorWindow, nullptr);
+            dispatch(stalling, vst::effClose);
+        }
+    }
+}
+
+// Hosts hide the plug-in's window by unmapping a window above it (Ardour its own
+// top-level when the user closes it): nothing is drawn while it is hidden, however much
+// moves, and one whole frame when it shows again.
+TEST_F(X11EditorWindowTest, DrawsNothingWhileAWindowAboveIsUnmappedAndOneFrameWhenShown) {
+    Display* d = host.display();
+    // The host's frame for the plug-in inside its top-level, as toolkits nest them.
+    const Window frame = XCreateSimpleWindow(d, host.parent(), 0, 0, 1140, 700, 0, 0, 0);
+    XMapWindow(d, frame);
+    XSync(d, False);
+    ASSERT_EQ(dispatch(effect, vst::effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(frame))), 1);
+    host.idle(effect);
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    ASSERT_TRUE(XQueryTree(d, frame, &root, &up, &children, &count));
+    ASSERT_EQ(count, 1u);
+    const Window editor = children[0];
+    XFree(children);
+    X11DrawRecorder recorder(editor);
+    ASSERT_TRUE(recorder.recording()) << "no RECORD extension";
+
+    dispatch(effect, vst::effSetProgram, 0, 1);  // a whole frame, as a measure
+    host.idle(effect, 60);
+    const int perFrame = recorder.take();
+    ASSERT_GT(perFrame, 0);
+    instance().editor.dragKnob = 0;  // moving: a frame every tick
+    host.idle(effect, 200);
+    ASSERT_GT(recorder.take(), perFrame);
+
+    XUnmapWindow(d, host.parent());
+    XSync(d, False);
+    host.idle(effect, 400);
+    instance().editor.dragKnob = -1;  // comes to rest while hidden
+    host.idle(effect, 200);
+    EXPECT_EQ(recorder.take(), 0) << "requests drawn into a hidden window";
+
+    XMapWindow(d, host.parent());
+    XSync(d, False);
+    host.idle(effect, 300);
+    EXPECT_EQ(recorder.take(), perFrame) << "one whole frame once shown";
+    EXPECT_EQ(framePixelsDiffering(effect, host.read(editor)), 0) << "the window shows the frame at rest";
+    dispatch(effect, vst::effEditClose);
+    XDestroyWindow(d, frame);
+}
+
+// The editor's own connection to the X server breaks (the server went away, or a client
+// killed it): only the editor closes; the host's process lives on, its calls answer and
+// its audio is processed.
+TEST_F(X11EditorWindowTest, ABrokenConnectionClosesOnlyTheEditor) {
     ASSERT_EQ(open(), 1);
     host.idle(effect);
-    host.click(host.editor(), 1118, 25);
+    XKillClient(host.display(), host.editor());
+    XSync(host.display(), False);
+    host.idle(effect, 100);
+    EXPECT_EQ(instance().editor.editorWindow, nullptr);
+    EXPECT_EQ(host.childCount(), 0);
+
+    std::vector<float> left(256, 0.0f), right(256, 0.0f), outLeft(256, 0.0f), outRight(256, 0.0f);
+    for (size_t i = 0; i < left.size(); i += 32) left[i] = right[i] = 0.9f;  // clicks
+    float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    effect->processReplacing(effect, inputs, outputs, 256);
+    float peak = 0.0f;
+    for (float v : outLeft) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.1f) << "the audio goes on";
+
+    EXPECT_EQ(dispatch(effect, vst::effEditClose), 1);
+    ASSERT_EQ(open(), 1) << "the next opening makes a connection of its own";
     host.idle(effect);
+    EXPECT_NE(host.editor(), 0u);
+    dispatch(effect, vst::effEditClose);
+}
+
+// The host's window is no bigger than the editor: the red dot asks the window manager
+// (here the test itself) to iconify it, and leaves it to the manager to hide it.
+TEST_F(X11EditorWindowTest, RedDotAsksTheWindowManagerToIconifyTheHostsWindow) {
+    ASSERT_EQ(open(), 1);
+    host.idle(effect);
+    Display* d = host.display();
+    XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask);
+    XSync(d, False);
+    host.click(host.editor(), 1118, 25);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < end) {  // not host.idle: it would take our events
+        dispatch(effect, vst::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    XSync(d, False);
+    XEvent e{};
+    ASSERT_TRUE(XCheckTypedEvent(d, ClientMessage, &e)) << "no request reached the window manager";
+    EXPECT_EQ(e.xclient.message_type, XInternAtom(d, "WM_CHANGE_STATE", False));
+    EXPECT_EQ(e.xclient.window, host.parent());
+    EXPECT_EQ(e.xclient.data.l[0], IconicState);
     XWindowAttributes a;
-    ASSERT_TRUE(XGetWindowAttributes(host.display(), host.parent(), &a));
-    EXPECT_EQ(a.map_state, IsUnmapped) << "the host's window is no bigger than the editor: it goes";
+    ASSERT_TRUE(XGetWindowAttributes(d, host.parent(), &a));
+    EXPECT_EQ(a.map_state, IsViewable) << "hiding it is the manager's";
+    XSelectInput(d, DefaultRootWindow(d), NoEventMask);
 }
 
 }  // namespace

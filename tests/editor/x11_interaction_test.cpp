@@ -202,7 +202,13 @@ TEST_F(X11InteractionTest, TypesThroughTheWindowAndTheHost) {
         {{XK_3, XK_BackSpace, XK_6, XK_Return}, 24.0f / 36.0f},    // 3 rubbed out: +6 dB
         {{XK_9, XK_Delete, XK_Escape, XK_Return}, 24.0f / 36.0f},  // Delete is no entry key; Escape drops
     };
+    // Enter and Escape give the keyboard back: each value is typed after a click on the knob.
+    const auto aim = [&] {
+        pause();
+        click(914, 466);
+    };
     for (const Case& c : cases) {
+        aim();
         for (unsigned long k : c.keys) host.tap(k);
         idle();
         EXPECT_FLOAT_EQ(param(4), c.value);
@@ -211,9 +217,11 @@ TEST_F(X11InteractionTest, TypesThroughTheWindowAndTheHost) {
 
     // The keypad with Num Lock on: its digits and point; off, they are no entry keys.
     host.tap(XK_Num_Lock);
+    aim();
     type({XK_KP_1, XK_KP_Decimal, XK_KP_5, XK_KP_Enter});
     EXPECT_FLOAT_EQ(param(4), 19.5f / 36.0f);  // +1.5 dB
     host.tap(XK_Num_Lock);
+    aim();
     type({XK_KP_7});
     EXPECT_EQ(instance().editor.valueEntry.text, "") << "KP_7 without Num Lock is Home";
 
@@ -223,6 +231,70 @@ TEST_F(X11InteractionTest, TypesThroughTheWindowAndTheHost) {
     EXPECT_EQ(hostKey(0, vst::VKEY_RETURN), 1);
     EXPECT_FLOAT_EQ(param(4), 15.0f / 36.0f);
     EXPECT_EQ(hostKey(0, vst::VKEY_RETURN), 0) << "Enter with nothing typed goes to the host";
+}
+
+// The keyboard stays with the host's window, whose shortcuts then reach it as real
+// events, except while a typed value is pending: a click on a knob takes it, and Enter,
+// Escape or a click elsewhere gives it back to the window that had it.
+TEST_F(X11InteractionTest, HoldsTheKeyboardOnlyWhileAValueIsTyped) {
+    Display* d = host.display();
+    XSetInputFocus(d, host.parent(), RevertToParent, CurrentTime);
+    XSync(d, False);
+    const auto focus = [&] {
+        Window now = 0;
+        int revert = 0;
+        XGetInputFocus(d, &now, &revert);
+        return now;
+    };
+    click(570, 500);  // the scope
+    EXPECT_EQ(focus(), host.parent()) << "a click that aims no knob leaves the keyboard where it was";
+    click(246, 132);  // speed "SLOW"
+    EXPECT_EQ(focus(), host.parent());
+
+    struct Case {
+        const char* what;
+        std::vector<unsigned long> keys;
+        float period;  // afterwards
+    };
+    const Case cases[] = {
+        {"40, Enter", {XK_4, XK_0, XK_Return}, 35.0f / 115.0f},  // 40 ms
+        {"9, Escape", {XK_9, XK_Escape}, 35.0f / 115.0f},
+        {"Enter alone", {XK_Return}, 35.0f / 115.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pause();
+        click(226, 296);  // PERIOD
+        EXPECT_EQ(focus(), editor) << "a click on a knob takes the keyboard for the typed value";
+        for (unsigned long k : c.keys) host.tap(k);
+        idle();
+        EXPECT_NEAR(param(2), c.period, 1e-6f);
+        EXPECT_EQ(focus(), host.parent()) << "given back";
+    }
+    pause();
+    click(226, 296);
+    ASSERT_EQ(focus(), editor);
+    pause();
+    click(570, 500);
+    EXPECT_EQ(focus(), host.parent()) << "a click elsewhere gives it back";
+    host.parentKeys();
+    type({XK_space});
+    EXPECT_EQ(host.parentKeys(), (std::vector<std::string>{"press space", "release space"}));
+}
+
+// A click on a knob with nothing typed after it holds the keyboard no longer than typed
+// text would stand: the entry's eight seconds.
+TEST_F(X11InteractionTest, GivesTheKeyboardBackWhenTheEntryTimesOut) {
+    Display* d = host.display();
+    XSetInputFocus(d, host.parent(), RevertToParent, CurrentTime);
+    click(226, 296);  // PERIOD
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    ASSERT_EQ(focus, editor);
+    idle(8300);
+    XGetInputFocus(d, &focus, &revert);
+    EXPECT_EQ(focus, host.parent());
 }
 
 // The editor took the keyboard with the click; what it has no use for goes on to the

@@ -42,7 +42,8 @@ LIBRARY_FOLDERS = {
 USES = re.compile(r"\b(korven_layer|korven_add_module_sources)\(([^)]*)\)", re.S)
 
 # Generated into the build tree from a template beside it.
-GENERATED = {"common/identity.h": "common/identity.h.in", "update/build_settings.h": "update/build_settings.h.in"}
+GENERATED = {"common/identity.h": "common/identity.h.in", "update/build_settings.h": "update/build_settings.h.in",
+             "platform/linux/ui/x11_features.h": "platform/linux/ui/x11_features.h.in"}
 
 STANDARD_HEADERS = set("""
 algorithm any array atomic bit bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "unit/recording_canvas.h"
+#include "update/panel_placement.h"
 #include "update/update_panel.h"
 
 namespace {
@@ -187,6 +188,39 @@ TEST(UpdatePanelPicture, GeometryAndHoverColours) {
         RecordingCanvas hovered;
         paintUpdatePanel(hovered, panel);
         EXPECT_EQ(fillAt(hovered.ops, h.x, h.y), h.fill) << h.area;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using KorvenUpdateShield::PanelRect;
+using KorvenUpdateShield::placePanel;
+
+TEST(UpdatePanelPlacement, CentredOnTheEditorAndKeptInsideTheWorkArea) {
+    // The panel of a 3840 x 2100 work area at 288 dpi.
+    const float scale = computePanelScale(3840, 2100, 288);
+    const int width = panelPixelWidth(scale), height = panelPixelHeight(scale);
+    ASSERT_EQ(width, 1125);
+    ASSERT_EQ(height, 734);
+    struct Case {
+        const char* what;
+        PanelRect owner, work;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"centred on an editor in the middle", {1350, 700, 1140, 700}, {0, 0, 3840, 2100}, 1357, 683},
+        {"an editor at the top: not above the screen", {1350, 0, 1140, 700}, {0, 0, 3840, 2100}, 1357, 0},
+        {"below a panel bar at the top", {1350, 0, 1140, 700}, {0, 40, 3840, 2060}, 1357, 40},
+        {"an editor past the right and bottom edges", {3500, 1900, 1140, 700}, {0, 0, 3840, 2100}, 2715, 1366},
+        {"an editor partly left of a second monitor", {3740, 100, 1140, 700}, {3840, 0, 3840, 2100}, 3840, 83},
+        {"a work area smaller than the panel", {0, 0, 1140, 700}, {10, 20, 1000, 600}, 10, 20},
+    };
+    for (const Case& c : cases) {
+        const auto at = placePanel(c.owner, c.work, width, height);
+        EXPECT_EQ(at.left, c.left) << c.what;
+        EXPECT_EQ(at.top, c.top) << c.what;
     }
 }
 

@@ -47,11 +47,11 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
     gStep(panel);
 }
 
-int runPanel(UpdateState state, const UpdateStatus& status, std::function<void(HWND)> step) {
+int runPanel(UpdateState state, const UpdateStatus& status, std::function<void(HWND)> step, HWND owner = nullptr) {
     gStep = std::move(step);
     gTicks = 0;
     gTimer = SetTimer(nullptr, 0, 60, onTick);
-    return korven::platform::ShowUpdatePanel(nullptr, status, state);
+    return korven::platform::ShowUpdatePanel(owner, status, state);
 }
 
 UpdateStatus statusOf(const std::string& latest, uint32_t build, const std::string& notes) {
@@ -210,6 +210,38 @@ TEST(UpdatePanelWindow, TheFallBackBoxAsksAndAnswers) {
         // MB_TOPMOST is passed, but Wine makes only system-modal boxes topmost, so the
         // flag cannot be seen here.
     }
+}
+
+// Window lists and screen readers name the panel by its title.
+TEST(UpdatePanelWindow, CarriesItsTitle) {
+    wchar_t title[64] = {};
+    runPanel(UpToDate, statusOf("3.0.0", 20261121, ""), [&](HWND panel) {
+        GetWindowTextW(panel, title, 64);
+        PostMessageW(panel, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    EXPECT_STREQ(title, L"Korven Audio Suite Update Control");
+}
+
+// Centred on an editor at the top of the screen, the panel would stand partly above it,
+// its header (the handle it is dragged by) cut: it opens inside the work area instead.
+TEST(UpdatePanelWindow, OpensInsideTheWorkAreaOfItsOwnersMonitor) {
+    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"editor", WS_POPUP | WS_VISIBLE, 400, 0, 300, 80,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &info));
+    const RECT work = info.rcWork;
+    RECT rect{};
+    runPanel(UpToDate, statusOf("3.0.0", 20261121, ""), [&](HWND panel) {
+        GetWindowRect(panel, &rect);
+        PostMessageW(panel, WM_KEYDOWN, VK_ESCAPE, 0);
+    }, owner);
+    DestroyWindow(owner);
+    EXPECT_EQ(rect.top, work.top);
+    EXPECT_GE(rect.left, work.left);
+    EXPECT_LE(rect.bottom, work.bottom);
+    EXPECT_EQ(rect.left, 400 + (300 - (rect.right - rect.left)) / 2) << "still centred across the editor";
 }
 
 TEST(UpdatePanelWindow, TheOwnerIsTheEditorElseTheActiveOrForegroundWindow) {

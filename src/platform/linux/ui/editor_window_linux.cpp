@@ -2,8 +2,8 @@
 // the host passes to effEditOpen and driven by its effEditIdle calls.
 #include "platform/linux/ui/editor_window_linux.h"
 
+#include <condition_variable>
 #include <cstdint>
-#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +11,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "platform/linux/ui/x11_editor_window.h"
+#include "shield/host_shield.h"
 
 namespace korven::platform {
 namespace {
@@ -21,55 +22,81 @@ X11EditorWindow* windowOf(editor::EditorPort& plugin) {
 
 // A host may close an editor from another thread than the one that idles it: the
 // windows' calls take turns, so a window is never destroyed under an idle call and its
-// connection is never used by two threads at once. A fault the shield catches jumps
-// past any unlock, so nothing here waits for ever: an idle call that finds the windows
-// busy is skipped, opening and closing wait two seconds at most.
+// connection is never used by two threads at once. An idle call that finds the windows
+// busy is skipped; opening and closing wait for their turn however long the call in
+// flight takes (a slow host callback, a stalled X server), because the instance may be
+// freed right after a close returns. Each turn runs under the shield's guard, so a fault
+// inside it cannot jump past the end of the turn and leave the others waiting.
 class LinuxEditorWindows : public editor::EditorWindows {
 public:
     bool create(editor::EditorPort& plugin, NativeWindow parent) override {
-        Turn turn(lock_, kWait);
-        editor::EditorState& ed = plugin.editorState();
-        if (ed.editorWindow != nullptr) return false;
-        // The host passes its X11 window id in the pointer.
-        const auto parentId = static_cast<X11EditorWindow::Window>(reinterpret_cast<uintptr_t>(parent));
-        X11EditorWindow* window = X11EditorWindow::open(plugin, parentId, ed.editorRect.right - ed.editorRect.left,
-                                                        ed.editorRect.bottom - ed.editorRect.top);
-        if (window == nullptr) return false;
-        ed.editorWindow = handleOf(*window);
-        return true;
+        bool made = false;
+        if (!takeTurn(true)) return false;
+        shield::guarded(shield::Component::WndProc, [&] {
+            editor::EditorState& ed = plugin.editorState();
+            if (ed.editorWindow != nullptr) return;
+            // The host passes its X11 window id in the pointer.
+            const auto parentId = static_cast<X11EditorWindow::Window>(reinterpret_cast<uintptr_t>(parent));
+            X11EditorWindow* window = X11EditorWindow::open(plugin, parentId, ed.editorRect.right - ed.editorRect.left,
+                                                            ed.editorRect.bottom - ed.editorRect.top);
+            if (window == nullptr) return;
+            ed.editorWindow = handleOf(*window);
+            made = true;
+        });
+        endTurn();
+        return made;
     }
     void destroy(editor::EditorPort& plugin) override {
-        Turn turn(lock_, kWait);
-        destroyLocked(plugin);
+        if (!takeTurn(true)) {
+            // Closed from inside this thread's own idle call (a host callback): the idle
+            // call destroys the window when it ends.
+            std::lock_guard<std::mutex> guard(lock_);
+            closing_ = &plugin;
+            return;
+        }
+        shield::guarded(shield::Component::WndProc, [&] { destroyInTurn(plugin); });
+        endTurn();
     }
     // Cairo needs no start-up or shutdown; the surfaces are gone with the window.
     void shutdownGraphics(editor::EditorPort& plugin) override { editor::releaseEditorSurfaces(plugin.editorState()); }
     void idle(editor::EditorPort& plugin) override {
-        Turn turn(lock_, std::chrono::milliseconds(0));
-        if (!turn.taken) return;
-        X11EditorWindow* window = windowOf(plugin);
-        if (window != nullptr && !window->idle()) destroyLocked(plugin);  // the parent took it down
+        if (!takeTurn(false)) return;
+        shield::guarded(shield::Component::WndProc, [&] {
+            X11EditorWindow* window = windowOf(plugin);
+            if (window != nullptr && !window->idle()) destroyInTurn(plugin);  // the parent took it down
+        });
+        editor::EditorPort* closing = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            closing = closing_;
+            closing_ = nullptr;
+        }
+        if (closing != nullptr) shield::guarded(shield::Component::WndProc, [&] { destroyInTurn(*closing); });
+        endTurn();
     }
 
 private:
-    static constexpr std::chrono::milliseconds kWait{2000};
-    // Tried in steps rather than with a timed lock: the sanitizers see every step.
-    struct Turn {
-        Turn(std::mutex& lock, std::chrono::milliseconds wait) : lock_(lock), taken(lock.try_lock()) {
-            const auto end = std::chrono::steady_clock::now() + wait;
-            while (!taken && std::chrono::steady_clock::now() < end) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                taken = lock_.try_lock();
-            }
+    // wait: for opening and closing; an idle call only takes a free turn. False when the
+    // turn is not taken: busy for an idle call, or held by this very thread further up.
+    bool takeTurn(bool wait) {
+        std::unique_lock<std::mutex> guard(lock_);
+        const std::thread::id self = std::this_thread::get_id();
+        if (busy_ && (!wait || holder_ == self)) return false;
+        freed_.wait(guard, [&] { return !busy_; });
+        busy_ = true;
+        holder_ = self;
+        return true;
+    }
+    void endTurn() {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            busy_ = false;
+            holder_ = {};
         }
-        ~Turn() {
-            if (taken) lock_.unlock();
-        }
-        std::mutex& lock_;
-        bool taken;
-    };
+        freed_.notify_all();
+    }
 
-    void destroyLocked(editor::EditorPort& plugin) {
+    void destroyInTurn(editor::EditorPort& plugin) {
         X11EditorWindow* window = windowOf(plugin);
         if (window == nullptr) return;
         editor::EditorView(plugin).windowDestroyed(handleOf(*window));
@@ -77,7 +104,11 @@ private:
         plugin.editorState().editorWindow = nullptr;
     }
 
-    std::mutex lock_;
+    std::mutex lock_;  // guards the fields below only, never held through a turn
+    std::condition_variable freed_;
+    bool busy_ = false;
+    std::thread::id holder_;
+    editor::EditorPort* closing_ = nullptr;  // closed during its own idle call
 };
 
 }  // namespace

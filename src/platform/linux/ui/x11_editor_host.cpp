@@ -59,9 +59,11 @@ void X11EditorHost::setCapture() {
 
 void X11EditorHost::releaseCapture() { XUngrabPointer(window_.display(), CurrentTime); }
 
-void X11EditorHost::setFocus() {
-    XSetInputFocus(window_.display(), window_.window(), RevertToParent, CurrentTime);
-}
+// Every click asks for the keyboard; on X11 the window keeps it only while a typed value
+// is pending, which it decides itself once the click is handled (X11EditorWindow): a host
+// whose window lost the focus to us would see its shortcuts only as synthetic events,
+// which toolkits ignore.
+void X11EditorHost::setFocus() {}
 
 bool X11EditorHost::shiftDown() const { return (window_.eventState() & ShiftMask) != 0; }
 
@@ -90,14 +92,16 @@ void X11EditorHost::resizeWindow(int width, int height) { window_.resize(width, 
 
 // The red dot, by the rule of the Windows editor: the host's top-level window goes when
 // it is little more than the editor (less than 140 pixels wider and taller), else the
-// parent the host gave us.
+// parent the host gave us. The top-level is the window manager's and the host's: we ask
+// the manager to iconify it, as the user would, so the host still knows it as open and
+// shows it again at the next request; unmapping it behind the host's back would not.
 void X11EditorHost::hidePluginWindow() {
     Display* display = window_.display();
     int editorWidth = 0, editorHeight = 0, topWidth = 0, topHeight = 0;
     const Window top = hostTopLevel(display, window_.window());
     if (top != 0 && sizeOf(display, window_.window(), editorWidth, editorHeight) &&
         sizeOf(display, top, topWidth, topHeight) && topWidth - editorWidth < 140 && topHeight - editorHeight < 140) {
-        XWithdrawWindow(display, top, DefaultScreen(display));
+        XIconifyWindow(display, top, DefaultScreen(display));
     } else {
         XUnmapWindow(display, window_.parent() != 0 ? window_.parent() : window_.window());
     }

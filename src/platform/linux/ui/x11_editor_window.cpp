@@ -6,8 +6,10 @@
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "editor/value_entry.h"
 #include "platform/clock.h"
 #include "platform/linux/ui/x11_clipboard.h"
+#include "platform/linux/ui/x11_connection_loss.h"
 #include "platform/linux/ui/x11_editor_host.h"
 #include "platform/linux/ui/x11_error_trap.h"
 #include "platform/linux/ui/x11_message_box.h"
@@ -27,8 +29,8 @@
 namespace korven::platform {
 namespace {
 
-constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMask | ButtonPressMask |
-                            ButtonReleaseMask | KeyPressMask | KeyReleaseMask;
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask |
+                            PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask;
 constexpr int kWheelNotch = 120;  // WHEEL_DELTA: one notch, as Windows reports it
 // How long closing waits for a clipboard manager to take the text over.
 constexpr int kClipboardHandOverMs = 1000;
@@ -50,7 +52,8 @@ X11EditorWindow* X11EditorWindow::open(editor::EditorPort& plugin, Window parent
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return nullptr;
     auto* window = new X11EditorWindow(plugin, display, parent);
-    if (!window->create(width, height)) {
+    bool made = false;
+    if (!window->watch_->use([&] { made = window->create(width, height); }) || !made) {
         delete window;
         return nullptr;
     }
@@ -62,7 +65,7 @@ X11EditorWindow* X11EditorWindow::fromHandle(NativeWindow handle) {
 }
 
 X11EditorWindow::X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent)
-    : plugin_(plugin), display_(display), parent_(parent) {}
+    : plugin_(plugin), display_(display), watch_(std::make_unique<X11ConnectionWatch>(display)), parent_(parent) {}
 
 bool X11EditorWindow::create(int width, int height) {
     X11ErrorTrap trap(display_);
@@ -85,6 +88,7 @@ bool X11EditorWindow::create(int width, int height) {
     XStoreName(display_, window_, KORVEN_EDITOR_TITLE_NARROW);
     applyRoundedShape(display_, window_, width, height);
     XMapWindow(display_, window_);
+    watchAncestors();
     surface_ = cairo_xlib_surface_create(display_, window_, parentAttributes.visual, width, height);
     clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
     width_ = width;
@@ -97,8 +101,10 @@ bool X11EditorWindow::create(int width, int height) {
 
 X11EditorWindow::~X11EditorWindow() {
     unregisterRepaintMark(*this);
+    if (watch_->lost()) gone_ = true;  // nothing of ours is left on the server to tidy
     {
         X11ErrorTrap trap(display_);
+        if (!gone_) giveFocusBack();
         // Gone with the editor, unanswered: their answers would reach a closed editor.
         menu_.reset();
         dialog_.reset();
@@ -114,20 +120,26 @@ X11EditorWindow::~X11EditorWindow() {
         if (window_ != 0 && !gone_) XDestroyWindow(display_, window_);
     }
     XCloseDisplay(display_);
+    watch_.reset();
 }
 
 bool X11EditorWindow::idle() {
+    const bool connected = watch_->use([&] { idleEvents(); });
+    return connected && !gone_;
+}
+
+void X11EditorWindow::idleEvents() {
     X11ErrorTrap trap(display_);
-    while (!gone_ && XPending(display_) > 0) {
+    while (!gone_ && !watch_->lost() && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         handle(event);
     }
-    if (gone_) return false;
+    if (gone_ || watch_->lost()) return;
     tickIfDue();
+    dropFocusIfDone();
     paintIfWanted();
     XFlush(display_);
-    return true;
 }
 
 void X11EditorWindow::resize(int width, int height) {
@@ -225,8 +237,12 @@ bool X11EditorWindow::setClipboardText(const std::string& text) {
 }
 
 bool X11EditorWindow::copyText(const std::string& text) {
-    X11ErrorTrap trap(display_);  // perhaps called outside an idle call
-    return setClipboardText(text);
+    bool owned = false;
+    watch_->use([&] {
+        X11ErrorTrap trap(display_);  // perhaps called outside an idle call
+        owned = setClipboardText(text);
+    });
+    return owned;
 }
 
 void X11EditorWindow::handle(XEvent& event) {
@@ -255,6 +271,19 @@ void X11EditorWindow::handle(XEvent& event) {
             // The host destroyed our parent, and the server our window with it.
             if (event.xdestroywindow.window == window_) gone_ = true;
             return;
+        case MapNotify:
+        case UnmapNotify: updateViewable(); return;
+        case ReparentNotify:
+            // A window manager framed (or unframed) the host's window: other ancestors now.
+            watchAncestors();
+            return;
+        case FocusOut:
+            // Someone else (the host, a window manager) took the keyboard: nothing to give back.
+            // The pointer's own focus events and the focus passing below us do not count.
+            if (event.xfocus.window == window_ && event.xfocus.mode == NotifyNormal &&
+                event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
+                focusHeld_ = false;
+            return;
         case MotionNotify:
             eventState_ = event.xmotion.state;
             guardedHandler([&] { view.mouseMove(host, event.xmotion.x, event.xmotion.y); });
@@ -263,6 +292,7 @@ void X11EditorWindow::handle(XEvent& event) {
         case ButtonRelease: handleButton(event); return;
         case KeyPress: handleKey(event); return;
         case KeyRelease:
+            if (focusHeld_ && focusEndKey_ != 0 && event.xkey.keycode == focusEndKey_) giveFocusBack();
             // The release of a key whose press the host's window got goes there too.
             if (event.xkey.keycode < keysPassedOn_.size() && keysPassedOn_.test(event.xkey.keycode)) {
                 keysPassedOn_.reset(event.xkey.keycode);
@@ -289,6 +319,12 @@ void X11EditorWindow::handleButton(const XEvent& event) {
                 guardedHandler([&] { view.leftDoubleClick(host, x, y); });
             } else {
                 guardedHandler([&] { view.leftButtonDown(host, x, y); });
+            }
+            // Only a click that aims the typed entry at a knob takes the keyboard.
+            if (plugin_.editorState().dragKnob >= 0) {
+                takeFocus(button.time);
+            } else {
+                giveFocusBack();
             }
             return;
         case Button3:
@@ -325,9 +361,13 @@ void X11EditorWindow::handleKey(XEvent& event) {
         editor::EditorView view(plugin_);
         guardedHandler([&] { used = view.keyDown(host, virtualKey); });
     }
+    if (focusHeld_) {
+        if (used) focusSince_ = tickCountMs();
+        if (virtualKey == editor::winkey::kReturn || virtualKey == editor::winkey::kEscape) focusEndKey_ = key.keycode;
+    }
     if (used) return;
     // A key the editor has no use for (the host's transport keys, say) goes to the host's
-    // window, which lost the focus to us with the last click.
+    // window, which lost the focus to us with the click on a knob.
     if (key.keycode < keysPassedOn_.size()) keysPassedOn_.set(key.keycode);
     passToParent(event, KeyPressMask);
 }
@@ -365,6 +405,9 @@ void X11EditorWindow::tickIfDue() {
 }
 
 void X11EditorWindow::paintIfWanted() {
+    // Nothing is drawn into a window nobody can see; what is wanted stays wanted, and the
+    // window paints once when it shows again.
+    if (!mapped_) return;
     editor::Rect area = invalid_;
     if (wanted.exchange(false, std::memory_order_acq_rel)) area = {0, 0, width_, height_};
     invalid_ = {};
@@ -383,6 +426,65 @@ void X11EditorWindow::addInvalid(editor::Rect area) {
     }
     invalid_ = {std::min(invalid_.left, area.left), std::min(invalid_.top, area.top),
                 std::max(invalid_.right, area.right), std::max(invalid_.bottom, area.bottom)};
+}
+
+void X11EditorWindow::watchAncestors() {
+    for (Window old : ancestors_) XSelectInput(display_, old, NoEventMask);
+    ancestors_.clear();
+    Window at = window_;
+    for (int depth = 0; depth < 64; ++depth) {  // a bound: the tree is another client's
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, at, &root, &up, &children, &count)) break;
+        if (children != nullptr) XFree(children);
+        if (up == 0 || up == root) break;
+        // Our own selection on another client's window: its map and unmap come to us too.
+        XSelectInput(display_, up, StructureNotifyMask);
+        ancestors_.push_back(up);
+        at = up;
+    }
+    updateViewable();
+}
+
+void X11EditorWindow::updateViewable() {
+    XWindowAttributes attributes;
+    const bool mapped = XGetWindowAttributes(display_, window_, &attributes) && attributes.map_state == IsViewable;
+    if (mapped && !mapped_) wanted.store(true);  // shown again: one whole frame
+    mapped_ = mapped;
+}
+
+void X11EditorWindow::takeFocus(unsigned long time) {
+    focusSince_ = tickCountMs();
+    focusEndKey_ = 0;
+    if (focusHeld_) return;
+    Window before = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &before, &revert);
+    if (before == window_) return;
+    focusBefore_ = before;
+    XSetInputFocus(display_, window_, RevertToParent, time != 0 ? time : CurrentTime);
+    focusHeld_ = true;
+}
+
+void X11EditorWindow::giveFocusBack() {
+    if (!focusHeld_) return;
+    focusHeld_ = false;
+    focusEndKey_ = 0;
+    Window now = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &now, &revert);
+    if (now != window_) return;  // taken from us meanwhile: that one keeps it
+    // A window that has gone or is hidden meanwhile refuses it (an error the trap takes);
+    // the server then leaves the focus with us until our window goes.
+    XSetInputFocus(display_, focusBefore_ == 0 ? static_cast<Window>(None) : focusBefore_, RevertToParent,
+                   CurrentTime);
+}
+
+void X11EditorWindow::dropFocusIfDone() {
+    if (!focusHeld_) return;
+    const editor::ValueEntry& entry = plugin_.editorState().valueEntry;
+    const uint64_t now = tickCountMs();
+    if (entry.target < 0 || (now > focusSince_ && now - focusSince_ > editor::kValueEntryExpiryMs)) giveFocusBack();
 }
 
 }  // namespace korven::platform

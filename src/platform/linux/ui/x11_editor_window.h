@@ -30,6 +30,7 @@ class EditorPort;
 namespace korven::platform {
 
 class X11Clipboard;
+class X11ConnectionWatch;
 class X11Dialog;
 class X11PopupMenu;
 
@@ -51,7 +52,8 @@ public:
     X11EditorWindow(const X11EditorWindow&) = delete;
     X11EditorWindow& operator=(const X11EditorWindow&) = delete;
 
-    // One idle call. False when the window is gone (its parent was destroyed).
+    // One idle call. False when the window is gone (its parent was destroyed, or the
+    // connection to the X server broke).
     bool idle();
 
     // For the editor host, during an idle call.
@@ -78,6 +80,7 @@ public:
 private:
     X11EditorWindow(editor::EditorPort& plugin, Display* display, Window parent);
     bool create(int width, int height);
+    void idleEvents();
     void handle(_XEvent& event);
     bool handlePopups(_XEvent& event);  // true: the event was a pop-up's
     void closeMenu(bool answer);
@@ -90,9 +93,20 @@ private:
     void tickIfDue();
     void paintIfWanted();
     void addInvalid(editor::Rect area);
+    // Viewable: mapped with every ancestor. The host may hide any
+    // window above ours (Ardour unmaps its own top-level), so each ancestor is watched.
+    void watchAncestors();
+    void updateViewable();
+    // The keyboard is ours only while a typed value is pending: taken with a click on a
+    // knob, given back to the window that had it on Enter or Escape (at the key's
+    // release), a click elsewhere, the entry's time-out or closing.
+    void takeFocus(unsigned long time);
+    void giveFocusBack();
+    void dropFocusIfDone();
 
     editor::EditorPort& plugin_;
     Display* display_;
+    std::unique_ptr<X11ConnectionWatch> watch_;  // made with the connection, gone after it
     Window parent_;
     Window window_ = 0;
     cairo_surface_t* surface_ = nullptr;
@@ -107,6 +121,12 @@ private:
     std::unique_ptr<X11Clipboard> clipboard_;
     unsigned long lastEventTime_ = 0;  // server time of the last pointer or key event
     bool gone_ = false;
+    std::vector<Window> ancestors_;  // parent first, up to the root (not included)
+    bool mapped_ = true;             // we and every ancestor are mapped
+    bool focusHeld_ = false;
+    Window focusBefore_ = 0;         // who had the input focus; 0 for none, 1 for PointerRoot
+    unsigned int focusEndKey_ = 0;   // key code whose release gives the focus back
+    uint64_t focusSince_ = 0;        // ms of the knob click or of the last key the entry took
 };
 
 }  // namespace korven::platform

@@ -4,6 +4,7 @@
 
 #include "platform/linux/ui/x11_screen_metrics.h"
 #include "platform/linux/ui/x11_window_shape.h"
+#include "update/panel_placement.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
@@ -29,9 +30,10 @@ X11UpdatePanel::X11UpdatePanel(Display* display, const UpdateStatus& status, Upd
     panel_.scale = computePanelScale(work.width, work.height, screenDpi(display_));
     const int width = panelPixelWidth(panel_.scale);
     const int height = panelPixelHeight(panel_.scale);
-    // As on Windows: centred on the owner, not kept on the screen.
-    const int left = ownerX + (ownerWidth - width) / 2;
-    const int top = ownerY + (ownerHeight - height) / 2;
+    // Centred on the owner, inside the work area.
+    const KorvenUpdateShield::PanelOrigin at = KorvenUpdateShield::placePanel(
+        {ownerX, ownerY, ownerWidth, ownerHeight}, {work.x, work.y, work.width, work.height}, width, height);
+    const int left = at.left, top = at.top;
     popup_ = std::make_unique<X11PopupWindow>(display_, X11PopupWindow::Kind::Panel, left, top, width, height,
                                               transientFor, "Korven Audio Suite Update Control");
     if (!popup_->valid()) return;

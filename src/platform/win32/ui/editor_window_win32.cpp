@@ -70,12 +70,22 @@ void paintEditor(editor::EditorView& view, HWND window, HDC paintDC, RECT invali
                {invalid.left, invalid.top, invalid.right, invalid.bottom});
 }
 
+// Shown on the screen: visible with every ancestor, and neither it nor the window that
+// owns its top-level minimised. Nothing is drawn otherwise; Windows invalidates the
+// window when it shows again, which paints it once.
+bool onScreen(HWND window) {
+    if (!IsWindowVisible(window)) return false;
+    const HWND root = GetAncestor(window, GA_ROOT);
+    const HWND rootOwner = GetAncestor(window, GA_ROOTOWNER);
+    return !(root != nullptr && IsIconic(root)) && !(rootOwner != nullptr && IsIconic(rootOwner));
+}
+
 class Win32EditorHost : public editor::EditorHost {
 public:
     explicit Win32EditorHost(HWND window) : window_(window) {}
     NativeWindow window() const override { return window_; }
     void invalidate() override {
-        if (IsWindow(window_)) InvalidateRect(window_, nullptr, FALSE);
+        if (IsWindow(window_) && onScreen(window_)) InvalidateRect(window_, nullptr, FALSE);
     }
     void setCapture() override { SetCapture(window_); }
     void releaseCapture() override { ReleaseCapture(); }
@@ -160,7 +170,7 @@ void handleMessage(void* context) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(m.window, &ps);
-            if (dc) paintEditor(view, m.window, dc, ps.rcPaint);
+            if (dc && onScreen(m.window)) paintEditor(view, m.window, dc, ps.rcPaint);
             EndPaint(m.window, &ps);
             return;
         }

@@ -9,6 +9,7 @@
 
 #include "platform/win32/ui/update_panel_win32.h"
 #include "platform/win32/ui/gdiplus_canvas.h"
+#include "update/panel_placement.h"
 #include "update/update_panel.h"
 
 namespace korven::platform {
@@ -107,7 +108,8 @@ LRESULT CALLBACK UpdatePanelWndProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return TRUE;
+        // The default handling stores the title, which window lists and screen readers read.
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     auto* panel = reinterpret_cast<UpdatePanelState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (panel == nullptr) return DefWindowProcW(window, message, wParam, lParam);
@@ -210,16 +212,18 @@ int ShowUpdatePanel(NativeWindow ownerWindow, const UpdateStatus& status, Update
     wc.lpszClassName = kPanelClass;
     RegisterClassW(&wc);  // a repeated registration fails harmlessly
 
-    RECT ref{};
-    if (owner != nullptr && IsWindow(owner)) {
-        GetWindowRect(owner, &ref);
-    } else {
-        ref = findWorkArea(nullptr);
-    }
+    const bool owned = owner != nullptr && IsWindow(owner);
+    const RECT work = findWorkArea(owned ? owner : nullptr);
+    RECT ref = work;
+    if (owned) GetWindowRect(owner, &ref);
     const int width = panelPixelWidth(panel->scale);
     const int height = panelPixelHeight(panel->scale);
-    const int left = ref.left + ((ref.right - ref.left) - width) / 2;
-    const int top = ref.top + ((ref.bottom - ref.top) - height) / 2;
+    // Centred on the owner, inside the work area of the owner's monitor.
+    const KorvenUpdateShield::PanelOrigin at =
+        KorvenUpdateShield::placePanel({ref.left, ref.top, ref.right - ref.left, ref.bottom - ref.top},
+                                       {work.left, work.top, work.right - work.left, work.bottom - work.top}, width,
+                                       height);
+    const int left = at.left, top = at.top;
     HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPanelClass, L"Korven Audio Suite Update Control",
                                   WS_POPUP | WS_VISIBLE, left, top, width, height, owner, nullptr, instance,
                                   panel.get());
