@@ -138,9 +138,8 @@ TEST(FeedbackSubmission, PlainHttpRelayElsewhereIsNeverContacted) {
 }
 
 // The relay's answer is never read, a redirect included: the summary goes to the relay
-// set and nowhere else, whatever it answers. Disabled until the HTTP clients end every
-// request but a GET at a redirect's answer.
-TEST(FeedbackSubmission, DISABLED_ARedirectedPostGoesNoFurther) {
+// set and nowhere else, whatever it answers.
+TEST(FeedbackSubmission, ARedirectedPostGoesNoFurther) {
     for (const int status : {301, 302, 303, 307, 308}) {
         SCOPED_TRACE(status);
         LoopbackListener relay;
