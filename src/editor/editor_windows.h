@@ -1,6 +1,6 @@
 // The target's native editor windows, as the portable lifecycle drives them. The
-// exported entry point hands the instance the target's implementation (Win32 now, X11
-// later); without one the editor cannot open.
+// exported entry point hands the instance the target's implementation (Win32 or X11);
+// without one the editor cannot open.
 #pragma once
 
 #include "platform/native_window.h"
