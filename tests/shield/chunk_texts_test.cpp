@@ -22,18 +22,7 @@ bool askForChunk(vst::AEffect* e) {
     return size > 13 && data != nullptr && std::memcmp(data, "KORVENTSI_V1:", 13) == 0;
 }
 
-class ChunkTexts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(faultPlugin().loaded());
-        effect = faultPlugin().create();
-        ASSERT_NE(effect, nullptr);
-    }
-    void TearDown() override {
-        if (effect != nullptr) testhost::dispatch(effect, vst::effClose);
-    }
-    vst::AEffect* effect = nullptr;
-};
+using ChunkTexts = FaultRecordTest;
 
 TEST_F(ChunkTexts, OneTextPerLiveThreadAndNoneAfterTheyEnd) {
     constexpr int kThreads = 10000;

@@ -15,19 +15,13 @@
 namespace korven::shieldtest {
 namespace {
 
-class ShieldLog : public ::testing::Test {
+class ShieldLog : public FaultRecordTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(faultPlugin().loaded());
-        effect = faultPlugin().create();
-        ASSERT_NE(effect, nullptr);
-    }
     void TearDown() override {
         disarmAll();
-        testhost::dispatch(effect, vst::effClose);
+        FaultRecordTest::TearDown();
     }
     TempUserFolder folder;
-    vst::AEffect* effect = nullptr;
 };
 
 TEST_F(ShieldLog, TwoThreadsFaultingAtOnceWriteOneEntry) {

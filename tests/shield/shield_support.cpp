@@ -160,6 +160,16 @@ testhost::LoadedPlugin& faultPlugin() {
     return plugin;
 }
 
+void FaultRecordTest::SetUp() {
+    ASSERT_TRUE(faultPlugin().loaded());
+    effect = faultPlugin().create();
+    ASSERT_NE(effect, nullptr);
+}
+
+void FaultRecordTest::TearDown() {
+    if (effect != nullptr) testhost::dispatch(effect, vst::effClose);
+}
+
 intptr_t command(vst::AEffect* e, intptr_t which, void* ptr) {
     return e->dispatcher(e, vst::effVendorSpecific, shield::kFaultTestIndex, which, ptr, 0.0f);
 }

@@ -1,6 +1,8 @@
 // What the shield's host-level tests share: a per-test user folder, the fault-log reader,
-// the fault-injection test build and its test commands, and a second process.
+// the fault-injection test build, a record of it per test, its test commands, and a second process.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -55,6 +57,14 @@ uint64_t testThreadId();
 
 // The fault-injection build of the plug-in, loaded once.
 testhost::LoadedPlugin& faultPlugin();
+
+// A record of the fault-injection build for each test, closed after it.
+class FaultRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    vst::AEffect* effect = nullptr;
+};
 
 intptr_t command(vst::AEffect* e, intptr_t which, void* ptr = nullptr);
 void arm(FaultSite site, FaultKind kind, int32_t shots = 1);
