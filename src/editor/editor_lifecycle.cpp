@@ -15,12 +15,14 @@ bool openEditor(EditorPort& plugin, EditorWindows* windows, platform::NativeWind
 // editor on one thread while another idles it, and only the windows know how the two
 // take turns.
 void closeEditor(EditorPort& plugin, EditorWindows* windows) {
-    endGesture(plugin);  // the host hears the end of a drag the close cut short
     if (windows != nullptr) {
         windows->destroy(plugin);
     } else {
         plugin.editorState().editorWindow = nullptr;
     }
+    // Only once the window is gone: an idle call on another thread may be in the middle of
+    // the drag until then. The host hears the end of a drag the close cut short.
+    endGesture(plugin);
     releaseEditorSurfaces(plugin.editorState());
 }
 
