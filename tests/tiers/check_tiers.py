@@ -11,6 +11,7 @@ so the quick tier needs no display, no Wine and no DAW.
 """
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -27,12 +28,18 @@ def labels_of(test):
     return []
 
 
-def starts_a_display(argument):
-    """A script of the tree that starts Xvfb (window and DAW tests run under one)."""
-    if not argument.endswith(".sh") or not os.path.isfile(argument):
+def starts_a_display(argument, depth=0):
+    """A script of the tree that starts Xvfb (window and DAW tests run under one), itself
+    or in a script beside it that it sources."""
+    if depth > 3 or not argument.endswith(".sh") or not os.path.isfile(argument):
         return False
     with open(argument, encoding="utf-8", errors="replace") as script:
-        return "Xvfb" in script.read()
+        text = script.read()
+    if "Xvfb" in text:
+        return True
+    sourced = re.findall(r"^\s*(?:source|\.)\s+.*?([\w.-]+\.sh)\b", text, re.MULTILINE)
+    here = os.path.dirname(argument)
+    return any(starts_a_display(os.path.join(here, name), depth + 1) for name in sourced)
 
 
 def label_faults(tests):
