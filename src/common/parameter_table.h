@@ -189,6 +189,24 @@ inline float choiceValue(int count, int i) {
     return count == 3 ? 0.5f * static_cast<float>(i) : static_cast<float>(i) / static_cast<float>(count - 1);
 }
 
+// What the readers of the table rely on: the choice rule knows three and four choices,
+// a switch has its two texts, a continuous value a unit that maps both ways.
+constexpr bool rowsAreWellFormed() {
+    for (const ParamRow& row : kParamTable) {
+        if (row.name == nullptr || row.label == nullptr || row.unitText == nullptr) return false;
+        if (row.defaultValue < 0.0f || row.defaultValue > 1.0f) return false;
+        const int texts = row.kind == ParamKind::kContinuous ? 0 : (row.kind == ParamKind::kSwitch ? 2 : row.choiceCount);
+        if (row.kind == ParamKind::kChoice && texts != 3 && texts != 4) return false;
+        if (row.choiceCount != texts) return false;
+        for (int i = 0; i < texts; ++i)
+            if (row.choiceTexts[i] == nullptr) return false;
+        if (row.kind == ParamKind::kContinuous && row.unit.scale <= 0.0f) return false;
+        if (row.kind != ParamKind::kContinuous && row.knob.panel != kNoPanel) return false;
+    }
+    return true;
+}
+static_assert(rowsAreWellFormed(), "a row of the parameter table breaks a rule its readers rely on");
+
 constexpr int countKnobs() {
     int n = 0;
     for (const ParamRow& row : kParamTable) n += row.knob.panel != kNoPanel ? 1 : 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ TEST_F(ParameterTableTest, TypedRealValuesStoreTheValueTheyReadAs) {
             ASSERT_TRUE(applyTypedValue(*inst, index, realValue(index, v))) << paramName(index);
             EXPECT_NEAR(param(index), v, 1e-6f) << paramName(index) << " " << v;
         }
+    }
+}
+
+// A number that is no number stores the bottom of the range, and the host hears that
+// value, not a non-number, whichever parameter it is typed into.
+TEST_F(ParameterTableTest, ANonNumberTypedStoresTheBottomOfTheRange) {
+    for (int index = 0; index < kNumParams; ++index) {
+        if (!takesTypedValue(index)) continue;
+        setParameter(*inst, index, 0.5f);
+        hostCalls().clear();
+        ASSERT_TRUE(applyTypedValue(*inst, index, std::numeric_limits<float>::quiet_NaN()));
+        EXPECT_EQ(param(index), 0.0f) << paramName(index);
+        ASSERT_EQ(automations().size(), 1u) << paramName(index);
+        EXPECT_EQ(automations()[0].opt, 0.0f) << paramName(index);
     }
 }
 
