@@ -28,29 +28,22 @@ void toggleSwitch(EditorPort& plugin, int index) {
     editParameterOnce(plugin, index, switchIsOn(plugin, index) ? 0.0f : 1.0f);
 }
 
-// Rule 10's controls: a segment row or a switch. True when one was hit.
-bool clickSelector(EditorPort& plugin, const Layout& layout, Point p) {
-    struct Row { const Rect* rects; int count; int param; };
-    const Row rows[] = {
-        {layout.monitor, 3, kListen}, {layout.speed, 3, kSpeed},   {layout.mode, 3, kMode},
-        {layout.punch, 3, kPunch},    {layout.focus, 4, kFocus},   {layout.harmonics, 4, kChar},
-    };
-    for (const Row& row : rows) {
-        for (int i = 0; i < row.count; ++i) {
-            if (!row.rects[i].contains(p.x, p.y)) continue;
-            // 3-way choices are written as 0, 0.5, 1; 4-way ones as 0, 1/3, 2/3, 1.
-            const float value = row.count == 3 ? 0.5f * static_cast<float>(i) : static_cast<float>(i) / 3.0f;
-            editParameterOnce(plugin, row.param, value);
+// A choice's segment or a switch's toggle, as the table places them. True when one was
+// hit. (Bypass's header button takes its click before this, as a listening aid.)
+bool clickSelector(EditorPort& plugin, Point p) {
+    for (int param = 0; param < kNumParams; ++param) {
+        const ParamRow& row = kParamTable[param];
+        if (row.selector.panel == kNoPanel) continue;
+        const int count = row.kind == ParamKind::kSwitch ? 1 : row.choiceCount;
+        for (int i = 0; i < count; ++i) {
+            if (!selectorRect(param, i).contains(p.x, p.y)) continue;
+            if (row.kind == ParamKind::kSwitch) {
+                toggleSwitch(plugin, param);
+            } else {
+                editParameterOnce(plugin, param, choiceValue(row.choiceCount, i));
+            }
             return true;
         }
-    }
-    if (layout.autoLink.contains(p.x, p.y)) {
-        toggleSwitch(plugin, kAutoLink);
-        return true;
-    }
-    if (layout.softClip.contains(p.x, p.y)) {
-        toggleSwitch(plugin, kSoftClip);
-        return true;
     }
     return false;
 }
@@ -201,7 +194,7 @@ void onLeftButtonDown(EditorPort& plugin, EditorHost& host, int clientX, int cli
     }
 
     aimValueEntry(ed.valueEntry, -1);
-    if (clickSelector(plugin, layout, p)) plugin.saveToVault();
+    if (clickSelector(plugin, p)) plugin.saveToVault();
     host.invalidate();
 }
 

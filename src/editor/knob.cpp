@@ -31,8 +31,11 @@ std::string formatSignedValue(float value, int decimals, bool plusSign) {
 }
 
 std::string knobValueText(const KnobSpec& knob, float v) {
-    const float real = (v - knob.centre) * knob.scale + knob.offset;
-    return formatSignedValue(real, knob.decimals, knob.plusSign) + knob.suffix;
+    const ParamRow& row = kParamTable[knob.param];
+    // "%" sits close to the number, other units after a space.
+    const std::string unit = row.unitText;
+    const std::string suffix = unit.empty() || unit == "%" ? unit : " " + unit;
+    return formatSignedValue(toReal(row.unit, v), row.knob.decimals, row.plusSign) + suffix;
 }
 
 std::unique_ptr<Bitmap> renderKnobFace(Canvas& c, int r) {

@@ -1,11 +1,12 @@
 // Fixed layout of the editor in base units (a 1140 x 700 canvas): panels, the hit
-// rectangles of every control and the knob table. Plain data shared by painting and
-// hit testing.
+// rectangles of every control (the parameters' controls as the parameter table places
+// them) and the knobs. Plain data shared by painting and hit testing.
 #pragma once
 
 #include <cstdint>
 
 #include "common/base_size.h"
+#include "common/parameter_table.h"
 
 namespace korven::editor {
 
@@ -37,10 +38,10 @@ constexpr PanelSpec kPanels[3] = {
     {836, 60, 288, 602, "03 // HARMONICS & SPATIAL", true},
 };
 
-constexpr int kKnobCount = 8;
+// The knobs, in parameter order: every parameter the table gives a knob.
+constexpr int kKnobCount = countKnobs();
 
-// One knob: where it is, what it changes and how its value reads. The value text is
-// formatted from real = (v - centre) * scale + offset, computed in float32.
+// One knob: where it is and what it changes; its value text follows the parameter's row.
 struct KnobSpec {
     Rect hit;
     float cx, cy, radius;
@@ -49,22 +50,39 @@ struct KnobSpec {
     float resetValue;
     bool bipolar;
     bool amber;  // accent; the monolith picks its colour by sign instead
-    float centre, scale, offset;
-    int decimals;
-    bool plusSign;
-    const char* suffix;
+    int panel;   // the panel that paints it
 };
 
-constexpr KnobSpec kKnobs[kKnobCount] = {
-    {{476, 114, 664, 302}, 570, 204, 68, "", 0, 0.5f, true, true, 0.5f, 200.0f, 0.0f, 1, true, "%"},
-    {{180, 250, 272, 344}, 226, 296, 28, "PERIOD", 2, 0.3043f, false, false, 0.0f, 115.0f, 5.0f, 1, false, " ms"},
-    {{106, 376, 214, 488}, 160, 432, 38, "SUSTAIN (TAIL)", 7, 0.5f, true, false, 0.5f, 200.0f, 0.0f, 0, true, "%"},
-    {{868, 420, 960, 512}, 914, 466, 28, "OUT GAIN", 4, 0.5f, true, true, 0.5f, 36.0f, 0.0f, 1, true, " dB"},
-    {{1000, 420, 1092, 512}, 1046, 466, 28, "DRY / WET", 10, 1.0f, false, false, 0.0f, 100.0f, 0.0f, 0, false, "%"},
-    {{48, 250, 140, 344}, 94, 296, 28, "SENSITIVITY", 15, 0.5f, false, true, 0.0f, 100.0f, 0.0f, 0, false, "%"},
-    {{868, 300, 960, 392}, 914, 346, 28, "TRANS DRIVE", 13, 0.0f, false, true, 0.0f, 100.0f, 0.0f, 0, false, "%"},
-    {{1000, 300, 1092, 392}, 1046, 346, 28, "TRANS WIDTH", 16, 0.5f, true, false, 0.0f, 200.0f, 0.0f, 0, false, "%"},
+constexpr Rect toRect(const BaseRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+struct KnobTable {
+    KnobSpec knobs[kKnobCount];
 };
+
+constexpr KnobTable makeKnobTable() {
+    KnobTable t{};
+    int k = 0;
+    for (int i = 0; i < kNumParams; ++i) {
+        const KnobPlace& p = kParamTable[i].knob;
+        if (p.panel == kNoPanel) continue;
+        t.knobs[k++] = {toRect(p.hit), p.cx, p.cy, p.radius, p.caption, i, kParamTable[i].defaultValue,
+                        p.bipolar, p.amber, p.panel};
+    }
+    return t;
+}
+
+inline constexpr KnobTable kKnobTable = makeKnobTable();
+inline constexpr const KnobSpec (&kKnobs)[kKnobCount] = kKnobTable.knobs;
+
+// The knob of parameter param, -1 for none.
+constexpr int knobOf(int param) {
+    for (int k = 0; k < kKnobCount; ++k)
+        if (kKnobs[k].param == param) return k;
+    return -1;
+}
+
+// Segment i of a choice's selector, or a switch's toggle (i = 0), as the table places it.
+constexpr Rect selectorRect(int param, int i) { return toRect(kParamTable[param].selector.rects[i]); }
 
 // Header status dots: centre y 25, hit when |y - 25| <= 10 and |x - centre| <= 8.5.
 constexpr float kDotY = 25.0f;
@@ -84,27 +102,25 @@ struct Layout {
     Rect presetNext{574, 12, 596, 38};
     Rect recover{604, 12, 678, 38};
     Rect feedback{684, 12, 760, 38};
-    Rect monitor[3]{{770, 12, 820, 38}, {824, 12, 874, 38}, {878, 12, 928, 38}};  // 12 Listen
-    Rect bypass{938, 12, 994, 38};                                               // 11 Bypass
+    Rect monitor[3]{selectorRect(kListen, 0), selectorRect(kListen, 1), selectorRect(kListen, 2)};
+    Rect bypass{selectorRect(kBypass, 0)};
     Rect updateBadge{1002, 12, 1068, 38};
-    Rect speed[3]{{34, 118, 114, 146}, {120, 118, 200, 146}, {206, 118, 286, 146}};  // 1 Speed
-    Rect focus[4]{{34, 184, 94, 210}, {98, 184, 158, 210}, {162, 184, 222, 210}, {226, 184, 286, 210}};  // 8
-    Rect mode[3]{{854, 118, 934, 146}, {940, 118, 1020, 146}, {1026, 118, 1106, 146}};  // 3 Mode
-    Rect punch[3]{{854, 180, 934, 206}, {940, 180, 1020, 206}, {1026, 180, 1106, 206}};  // 6 Punch
-    Rect harmonics[4]{{854, 240, 914, 266}, {918, 240, 978, 266}, {982, 240, 1042, 266}, {1046, 240, 1106, 266}};  // 14
-    Rect autoLink{854, 550, 974, 582};  // 5 AutoLnk
-    Rect softClip{986, 550, 1106, 582};  // 9 SoftClp
-    Rect scope{332, 356, 808, 644};      // not clickable
-    Rect knobs[kKnobCount]{kKnobs[0].hit, kKnobs[1].hit, kKnobs[2].hit, kKnobs[3].hit,
-                           kKnobs[4].hit, kKnobs[5].hit, kKnobs[6].hit, kKnobs[7].hit};
+    Rect speed[3]{selectorRect(kSpeed, 0), selectorRect(kSpeed, 1), selectorRect(kSpeed, 2)};
+    Rect focus[4]{selectorRect(kFocus, 0), selectorRect(kFocus, 1), selectorRect(kFocus, 2), selectorRect(kFocus, 3)};
+    Rect mode[3]{selectorRect(kMode, 0), selectorRect(kMode, 1), selectorRect(kMode, 2)};
+    Rect punch[3]{selectorRect(kPunch, 0), selectorRect(kPunch, 1), selectorRect(kPunch, 2)};
+    Rect harmonics[4]{selectorRect(kChar, 0), selectorRect(kChar, 1), selectorRect(kChar, 2), selectorRect(kChar, 3)};
+    Rect autoLink{selectorRect(kAutoLink, 0)};
+    Rect softClip{selectorRect(kSoftClip, 0)};
+    Rect scope{332, 356, 808, 644};  // not clickable
 };
 
-// Segment texts in choice order.
-extern const char* const kMonitorLabels[3];
-extern const char* const kSpeedLabels[3];
-extern const char* const kFocusLabels[4];
-extern const char* const kModeLabels[3];
-extern const char* const kPunchLabels[3];
-extern const char* const kHarmonicsLabels[4];
+// Segment texts in choice order, as the table captions them.
+inline constexpr const char* const (&kMonitorLabels)[4] = kParamTable[kListen].selector.captions;
+inline constexpr const char* const (&kSpeedLabels)[4] = kParamTable[kSpeed].selector.captions;
+inline constexpr const char* const (&kFocusLabels)[4] = kParamTable[kFocus].selector.captions;
+inline constexpr const char* const (&kModeLabels)[4] = kParamTable[kMode].selector.captions;
+inline constexpr const char* const (&kPunchLabels)[4] = kParamTable[kPunch].selector.captions;
+inline constexpr const char* const (&kHarmonicsLabels)[4] = kParamTable[kChar].selector.captions;
 
 }  // namespace korven::editor

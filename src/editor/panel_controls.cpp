@@ -28,6 +28,36 @@ void toggle(Canvas& c, const Rect& r, const std::u16string& text, bool on, bool 
                amber, false, 9.5f, 5.5f);
 }
 
+// A choice's segment row, painted as the table places and captions it.
+void selector(Canvas& c, EditorPort& plugin, int param) {
+    const ParamRow& row = kParamTable[param];
+    const SelectorPlace& place = row.selector;
+    Rect rects[4];
+    for (int i = 0; i < row.choiceCount; ++i) rects[i] = toRect(place.rects[i]);
+    segmentRow(c, rects, row.choiceCount, place.captions, choiceOf(row, plugin.model().param(param)),
+               static_cast<float>(rects[0].height()), place.amber, place.font);
+}
+
+// A switch's toggle, reading its on or off caption.
+void toggle(Canvas& c, EditorPort& plugin, int param) {
+    const SelectorPlace& place = kParamTable[param].selector;
+    const bool on = switchOn(plugin.model().param(param));
+    toggle(c, toRect(place.rects[0]), widen(place.captions[on ? 1 : 0]), on, place.amber);
+}
+
+// The selectors and switches a panel holds, in parameter order.
+void selectorsOf(Canvas& c, EditorPort& plugin, int panel, ParamKind kind) {
+    for (int i = 0; i < kNumParams; ++i) {
+        const ParamRow& row = kParamTable[i];
+        if (row.selector.panel != panel || row.kind != kind) continue;
+        if (kind == ParamKind::kSwitch) {
+            toggle(c, plugin, i);
+        } else {
+            selector(c, plugin, i);
+        }
+    }
+}
+
 void knob(Canvas& c, EditorPort& plugin, int index) {
     EditorState& ed = plugin.editorState();
     const KnobSpec& spec = kKnobs[index];
@@ -47,29 +77,27 @@ void knob(Canvas& c, EditorPort& plugin, int index) {
     if (ed.valueEntry.target == spec.param) drawValueEntryBox(c, spec.cx, spec.cy, spec.radius, ed.valueEntry);
 }
 
+void knobsOf(Canvas& c, EditorPort& plugin, int panel) {
+    for (int k = 0; k < kKnobCount; ++k)
+        if (kKnobs[k].panel == panel) knob(c, plugin, k);
+}
+
 }  // namespace
 
 void drawPanelControls(Canvas& c, EditorPort& plugin) {
     const EditorState& ed = plugin.editorState();
-    const Layout& L = ed.layout;
     const auto& meters = plugin.model().engine.meters;
 
-    segmentRow(c, L.speed, 3, kSpeedLabels, choice3(plugin.model().param(kSpeed)), 28, false, 9.5f);
-    segmentRow(c, L.focus, 4, kFocusLabels, choice4(plugin.model().param(kFocus)), 26, false, 9);
-    for (int index : {5, 1, 2}) knob(c, plugin, index);
+    selectorsOf(c, plugin, kDetectionPanel, ParamKind::kChoice);
+    knobsOf(c, plugin, kDetectionPanel);
     drawSurgeGainMeters(c, ed.smoothedSurge, ed.smoothedGainDb);
 
     drawMonolith(c, plugin);
     drawScope(c, plugin);
 
-    segmentRow(c, L.mode, 3, kModeLabels, choice3(plugin.model().param(kMode)), 28, true, 9.5f);
-    segmentRow(c, L.punch, 3, kPunchLabels, choice3(plugin.model().param(kPunch)), 26, true, 9);
-    segmentRow(c, L.harmonics, 4, kHarmonicsLabels, choice4(plugin.model().param(kChar)), 26, true, 9);
-    for (int index : {6, 7, 3, 4}) knob(c, plugin, index);
-    const bool autoLink = switchOn(plugin.model().param(kAutoLink));
-    toggle(c, L.autoLink, autoLink ? u"AUTO-LINK: ON" : u"AUTO-LINK: OFF", autoLink, false);
-    const bool softClip = switchOn(plugin.model().param(kSoftClip));
-    toggle(c, L.softClip, softClip ? u"SOFT CLIP: ON" : u"SOFT CLIP: OFF", softClip, true);
+    selectorsOf(c, plugin, kHarmonicsPanel, ParamKind::kChoice);
+    knobsOf(c, plugin, kHarmonicsPanel);
+    selectorsOf(c, plugin, kHarmonicsPanel, ParamKind::kSwitch);
     const float in = std::max(meters.inPeakL.load(std::memory_order_relaxed), meters.inPeakR.load(std::memory_order_relaxed));
     const float out =
         std::max(meters.outPeakL.load(std::memory_order_relaxed), meters.outPeakR.load(std::memory_order_relaxed));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "editor/layout.h"
 #include "plugin/plugin_instance.h"
 
 namespace korven::testing {
@@ -29,7 +30,7 @@ inline void makeBusy(PluginInstance& inst) {
     ed.spinAngleInner = 300.0f;
     ed.ripples[0] = {85.0f, 104.0f, 120.0f, true};
     ed.valueEntry = {4, "-6.5", 1};
-    ed.hoverKnob = 3;
+    ed.hoverKnob = editor::knobOf(kOutGain);
 }
 
 // What the audio thread publishes in the 25 ms before frame n of a busy stretch: meters

@@ -4,6 +4,7 @@
 // vault file in a private per-user folder; the same cases as the Windows window test.
 #include <gtest/gtest.h>
 
+#include "editor/layout.h"  // before Xlib too
 #include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
 #include "support/loaded_plugin.h"
 #include "x11_editor_fixture.h"
@@ -94,8 +95,8 @@ TEST_F(X11InteractionTest, DragsAKnobWithAndWithoutShiftAndSavesOnRelease) {
 TEST_F(X11InteractionTest, MotionLightsTheKnobUnderThePointer) {
     moveTo(570, 640);
     const korven::x11test::Picture before = host.read(editor);
-    moveTo(914, 466);  // OUT GAIN, knob 3
-    EXPECT_EQ(instance().editor.hoverKnob, 3);
+    moveTo(914, 466);  // OUT GAIN
+    EXPECT_EQ(instance().editor.hoverKnob, korven::editor::knobOf(korven::kOutGain));
     const korven::x11test::Picture lit = host.read(editor);
     EXPECT_EQ(korven::x11test::framePixelsDiffering(effect, lit), 0) << "the window shows the repainted frame";
     EXPECT_NE(lit.pixels, before.pixels);

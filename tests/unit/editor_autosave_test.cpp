@@ -34,7 +34,7 @@ protected:
 
 TEST_F(AutosaveTest, EditsSaveListeningAidsAndHoverDoNot) {
     const Layout& L = inst->editor.layout;
-    const Point outGain = centreOf(kKnobs[3].hit);
+    const Point outGain = centreOf(kKnobs[knobOf(kOutGain)].hit);
     const Point scope = centreOf(L.scope);
     struct Gesture { const char* name; std::function<void()> run; bool saves; };
     const Gesture gestures[] = {
@@ -75,7 +75,7 @@ TEST_F(AutosaveTest, EditsSaveListeningAidsAndHoverDoNot) {
 
 TEST_F(AutosaveTest, SavingMarksTheVaultAvailable) {
     EXPECT_FALSE(inst->vaultAvailable);
-    const Point sens = centreOf(kKnobs[5].hit);
+    const Point sens = centreOf(kKnobs[knobOf(kSens)].hit);
     onMouseWheel(*inst, host, sens.x, sens.y, -120);
     EXPECT_TRUE(inst->vaultAvailable);
 }

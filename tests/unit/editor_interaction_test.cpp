@@ -21,7 +21,8 @@ using testhost::FakeEditorHost;
 using testhost::hostCalls;
 
 // Knob indices of the layout's knob table.
-constexpr int kMonolith = 0, kPeriodKnob = 1, kOutGainKnob = 3, kDryWetKnob = 4, kSensKnob = 5, kDriveKnob = 6;
+constexpr int kMonolith = knobOf(kTrans), kPeriodKnob = knobOf(kPeriod), kOutGainKnob = knobOf(kOutGain),
+              kDryWetKnob = knobOf(kDryWet), kSensKnob = knobOf(kSens), kDriveKnob = knobOf(kDrive);
 
 Point centreOf(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 Point knobCentre(int k) { return centreOf(kKnobs[k].hit); }
@@ -61,13 +62,17 @@ TEST(InteractionGeometry, ClientPixelsToBaseUnits) {
 }
 
 TEST(InteractionGeometry, KnobHitTestExcludesRightAndBottomEdges) {
-    struct Case { Point p; int knob; };
+    struct Case { Point p; int param; };  // -1: no knob
     const Case cases[] = {
-        {{476, 114}, 0}, {{663, 301}, 0}, {{664, 200}, -1}, {{570, 302}, -1}, {{475, 200}, -1},
-        {{226, 296}, 1}, {{160, 432}, 2}, {{914, 466}, 3},  {{1046, 466}, 4}, {{94, 296}, 5},
-        {{914, 346}, 6}, {{1091, 391}, 7}, {{1092, 391}, -1}, {{570, 500}, -1}, {{0, 0}, -1},
+        {{476, 114}, kTrans},   {{663, 301}, kTrans},   {{664, 200}, -1},     {{570, 302}, -1},   {{475, 200}, -1},
+        {{226, 296}, kPeriod},  {{160, 432}, kSustain}, {{914, 466}, kOutGain}, {{1046, 466}, kDryWet},
+        {{94, 296}, kSens},     {{914, 346}, kDrive},   {{1091, 391}, kWidth}, {{1092, 391}, -1},
+        {{570, 500}, -1},       {{0, 0}, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(hitTestKnob(c.p), c.knob) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases) {
+        const int knob = hitTestKnob(c.p);
+        EXPECT_EQ(knob < 0 ? -1 : kKnobs[knob].param, c.param) << c.p.x << "," << c.p.y;
+    }
 }
 
 TEST(InteractionGeometry, HeaderDots) {

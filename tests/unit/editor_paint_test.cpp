@@ -158,7 +158,7 @@ TEST_F(PaintTest, ProgramOutsideTheBankReadsDefaultNeutral) {
 }
 
 struct ValueTextCase {
-    int knob;
+    int param;
     float value;
     const char* text;
 };
@@ -167,16 +167,16 @@ class KnobValueText : public ::testing::TestWithParam<ValueTextCase> {};
 
 TEST_P(KnobValueText, ReadsWithoutNegativeZero) {
     const ValueTextCase c = GetParam();
-    EXPECT_EQ(knobValueText(kKnobs[c.knob], c.value), c.text);
+    EXPECT_EQ(knobValueText(kKnobs[knobOf(c.param)], c.value), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Knobs, KnobValueText,
-                         ::testing::Values(ValueTextCase{1, 0.3043f, "40.0 ms"}, ValueTextCase{2, 0.4997f, "+0%"},
-                                           ValueTextCase{2, 0.5f, "+0%"}, ValueTextCase{2, 0.49f, "-2%"},
-                                           ValueTextCase{3, 0.4999f, "+0.0 dB"}, ValueTextCase{3, 0.0f, "-18.0 dB"},
-                                           ValueTextCase{0, 0.4999f, "+0.0%"}, ValueTextCase{0, 1.0f, "+100.0%"},
-                                           ValueTextCase{7, 0.5f, "100%"}, ValueTextCase{4, 1.0f, "100%"},
-                                           ValueTextCase{6, 0.0f, "0%"}));
+                         ::testing::Values(ValueTextCase{kPeriod, 0.3043f, "40.0 ms"}, ValueTextCase{kSustain, 0.4997f, "+0%"},
+                                           ValueTextCase{kSustain, 0.5f, "+0%"}, ValueTextCase{kSustain, 0.49f, "-2%"},
+                                           ValueTextCase{kOutGain, 0.4999f, "+0.0 dB"}, ValueTextCase{kOutGain, 0.0f, "-18.0 dB"},
+                                           ValueTextCase{kTrans, 0.4999f, "+0.0%"}, ValueTextCase{kTrans, 1.0f, "+100.0%"},
+                                           ValueTextCase{kWidth, 0.5f, "100%"}, ValueTextCase{kDryWet, 1.0f, "100%"},
+                                           ValueTextCase{kDrive, 0.0f, "0%"}));
 
 KnobLook look(float r, float value, bool bipolar) {
     return {500, 300, r, value, u"CAP", u"VAL", bipolar, false, false, false, false};

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <tuple>
 #include <vector>
 
 #include "errors.h"
+#include "common/parameter_table.h"
+#include "common/unit_range.h"
 #include "plugin/model/number_text.h"
-#include "plugin/model/parameters.h"
 
 namespace korven::render {
 namespace {
@@ -36,61 +36,31 @@ bool wholeNumber(const std::string& text, float& out) {
     return used == text.size() && std::isfinite(out);
 }
 
-// A scratch store with no host, to ask the model what a typed value becomes.
-struct Scratch {
-    vst::AEffect record{};
-    PluginModel model{nullptr, record};
-};
-
-bool takesTypedValues(int index) {
-    Scratch s;
-    return applyTypedValue(s.model, index, 0.0f);
-}
-
 // The ends of a typed value's range, as the display shows them at 0 and at 1.
 struct TypedRange {
     std::string lowText, highText;  // e.g. "-100.0", "+100.0"
     float low = 0.0f, high = 0.0f;
 };
 
-TypedRange typedRange(int index) {
+TypedRange typedRange(const ParamRow& row) {
     TypedRange r;
-    for (auto [value, text, number] : {std::tuple{0.0f, &r.lowText, &r.low}, std::tuple{1.0f, &r.highText, &r.high}}) {
-        const std::string display = paramDisplay(index, value);
-        const size_t used = parseFloatPrefix(display.data(), display.size(), *number);
-        *text = display.substr(0, used);
-    }
+    r.low = toReal(row.unit, 0.0f);
+    r.high = toReal(row.unit, 1.0f);
+    r.lowText = formatFixed(r.low, row.decimals, row.plusSign);
+    r.highText = formatFixed(r.high, row.decimals, row.plusSign);
     return r;
 }
 
-// The unit a user reads: the host label, or where the display text carries its unit
-// itself ("100%", no label), what follows the number there.
-std::string unitOf(int index) {
-    const std::string label = paramLabel(index);
-    if (!label.empty()) return label;
-    const std::string display = paramDisplay(index, 1.0f);
-    float number = 0.0f;
-    const size_t used = parseFloatPrefix(display.data(), display.size(), number);
-    return trimmed(display.substr(used));
-}
-
-// A choice's texts in order, as the display names them across 0..1, each with the value
-// the editor's buttons write for it (0, 1/2, 1 or 0, 1/3, 2/3, 1).
+// A choice's texts in order, each with the value the editor's buttons write for it
+// (0, 1/2, 1 or 0, 1/3, 2/3, 1; a switch's Off, On 0 and 1).
 struct Choice {
     std::string text;
     float value;
 };
 
-std::vector<Choice> choices(int index) {
-    std::vector<std::string> texts;
-    constexpr int kSteps = 4096;
-    for (int i = 0; i <= kSteps; ++i) {
-        const std::string text = paramDisplay(index, static_cast<float>(i) / kSteps);
-        if (texts.empty() || texts.back() != text) texts.push_back(text);
-    }
+std::vector<Choice> choices(const ParamRow& row) {
     std::vector<Choice> result;
-    const float last = static_cast<float>(std::max<size_t>(texts.size() - 1, 1));
-    for (size_t k = 0; k < texts.size(); ++k) result.push_back({texts[k], static_cast<float>(k) / last});
+    for (int k = 0; k < row.choiceCount; ++k) result.push_back({row.choiceTexts[k], choiceValue(row.choiceCount, k)});
     return result;
 }
 
@@ -113,19 +83,20 @@ float settingValue(int index, const std::string& name, const std::string& rawTex
         return number;
     }
     // Units and choice names come from this tool's own copy of the table.
-    if (!sameIgnoringCase(paramName(index), name)) {
+    if (!validParamIndex(index) || !sameIgnoringCase(kParamTable[index].name, name)) {
         throw ToolError(prefix + "'" + text + "' needs a value 0..1: this plug-in's parameter table is not the one "
                         "korven-render was built with");
     }
-    if (!takesTypedValues(index)) {
-        const std::vector<Choice> options = choices(index);
+    const ParamRow& row = kParamTable[index];
+    if (!takesTypedValue(index)) {
+        const std::vector<Choice> options = choices(row);
         for (const Choice& c : options) {
             if (sameIgnoringCase(c.text, text)) return c.value;
         }
         throw ToolError(prefix + "'" + text + "' is not one of " + listOf(options) + " (or a value 0..1)");
     }
-    const std::string unit = unitOf(index);
-    const TypedRange range = typedRange(index);
+    const std::string unit = row.unitText;
+    const TypedRange range = typedRange(row);
     const std::string allowed = "0..1, or " + range.lowText + unit + " to " + range.highText + unit;
     if (!endsWithIgnoringCase(text, unit) || !wholeNumber(trimmed(text.substr(0, text.size() - unit.size())), number)) {
         throw ToolError(prefix + "'" + text + "' is not a number (" + allowed + ")");
@@ -134,9 +105,8 @@ float settingValue(int index, const std::string& name, const std::string& rawTex
         throw ToolError(prefix + text + " is out of range: " + name + " takes " + range.lowText + unit + " to " +
                         range.highText + unit);
     }
-    Scratch s;
-    applyTypedValue(s.model, index, number);
-    return s.model.param(index);
+    // What typing the number into the editor stores.
+    return clampUnit(typedToStored(row, number));
 }
 
 }  // namespace korven::render

@@ -8,7 +8,8 @@
 
 namespace korven {
 
-extern const float kParamDefaults[kNumParams];
+// The defaults of the parameter table, in index order.
+extern const float (&kParamDefaults)[kNumParams];
 
 const char* paramName(int index);   // "Unknown" outside 0..16
 const char* paramLabel(int index);  // empty outside 0..16

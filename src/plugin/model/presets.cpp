@@ -1,15 +1,20 @@
 #include "plugin/model/presets.h"
 
+#include "common/parameter_table.h"
 #include "plugin/model/parameters.h"
 
 namespace korven {
 namespace {
 
 // Columns: Trans Speed Period Mode OutGain AutoLnk Punch Sustain Focus SoftClp Dry/Wet
-// Drive Char Sens Width. Bypass and Listen are 0 in every program.
+// Drive Char Sens Width: the parameters the table keeps in factory programs, in index
+// order. The others (Bypass, Listen) hold their defaults in every program.
+constexpr int kFactoryColumns = countFactoryColumns();
+static_assert(kFactoryColumns == 15, "the factory table has a column per parameter kept in programs");
+
 struct FactoryRow {
     const char* name;
-    float v[15];
+    float v[kFactoryColumns];
 };
 
 constexpr FactoryRow kFactoryTable[kFactoryProgramCount] = {
@@ -49,7 +54,8 @@ Preset presetFromRow(const FactoryRow& row) {
     Preset preset{row.name, {}};
     int column = 0;
     for (int index = 0; index < kNumParams; ++index) {
-        preset.values[index] = (index == kBypass || index == kListen) ? 0.0f : row.v[column++];
+        const ParamRow& param = kParamTable[index];
+        preset.values[index] = param.inFactoryPrograms ? row.v[column++] : param.defaultValue;
     }
     return preset;
 }

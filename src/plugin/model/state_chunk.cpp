@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/identity.h"
+#include "common/parameter_table.h"
 #include "common/unit_range.h"
 #include "plugin/model/number_text.h"
 #include "plugin/model/parameters.h"
@@ -13,18 +14,8 @@ namespace {
 
 // The choice or switch position a value selects; -1 for a continuous parameter.
 int positionOf(int index, float value) {
-    switch (index) {
-        case kSpeed:
-        case kMode:
-        case kPunch:
-        case kListen: return choice3(value);
-        case kFocus:
-        case kChar: return choice4(value);
-        case kAutoLink:
-        case kSoftClip:
-        case kBypass: return switchOn(value) ? 1 : 0;
-        default: return -1;
-    }
+    if (!validParamIndex(index) || kParamTable[index].kind == ParamKind::kContinuous) return -1;
+    return choiceOf(kParamTable[index], value);
 }
 
 // Six decimals, except where that text would reload as another choice or switch position:
