@@ -2,16 +2,18 @@
 # The editor inside a real Ardour 7 (Dummy backend) under Xvfb, driven as a user would:
 # real X input through XTEST (xdotool) and Lua typed into Ardour's scripting window.
 # With the transport stopped, Ardour's Lua sets OUT GAIN: the editor shows it without the
-# pointer going near it.
+# pointer going near it. With the transport rolling, a drag on PERIOD is recorded by its
+# lane in Touch mode.
 # Usage: ardour_editor_check.sh <KorvenTransientShaper.so>. Exits 77 (skipped) where Ardour,
 # Xvfb, openbox, xdotool or xwd are missing.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/ardour_gui_session.sh"
 binary="$(realpath "$1")"
+period_lane='p:to_automatable():automation_control(Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, 2), false)'
 ardour_require xwd python3
 ardour_work_folder
 ardour_install_effect "$binary"
-ardour_new_session 'print("session ready")' '^session ready'
+ardour_new_session "$period_lane:set_automation_state(ARDOUR.AutoState.Touch) print('session ready')" '^session ready'
 
 # The main and the scripting window open where the input below expects them.
 ardour_settings 1260 700
@@ -62,3 +64,19 @@ for _ in $(seq 20); do
 done
 [ -n "$shown" ] || fail "OUT GAIN set by Ardour's Lua was not painted (the editor stayed as it was)"
 echo "ok: a value Ardour sets at rest is painted"
+
+# A drag on PERIOD while rolling, its lane in Touch mode, read back through Lua: the drag
+# raises PERIOD from 0.30 by 60 base units (0.375) and the lane holds only 0.30 unless it
+# recorded.
+run_lua 'Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)'
+sleep 1.5
+xdotool mousemove $((ex + 226)) $((ey + 296)) sleep 0.2 mousedown 1
+for _ in $(seq 12); do xdotool sleep 0.08 mousemove_relative -- 0 -5; done
+xdotool sleep 0.3 mouseup 1
+sleep 1
+run_lua "local p = Session:route_by_name('Drums'):nth_plugin(0) local f = io.open('$work/lane.txt', 'w') for e in $period_lane:alist():events():iter() do f:write(e.value, ' ') end f:close()"
+for _ in $(seq 20); do [ -s "$work/lane.txt" ] && break; sleep 0.25; done
+highest=$(tr ' ' '\n' <"$work/lane.txt" 2>/dev/null | sort -g | tail -n 1)
+python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.6 else 1)" "${highest:-0}" ||
+    fail "the Touch lane did not record the drag (highest value ${highest:-none})"
+echo "ok: a drag in the editor is recorded by a Touch lane (up to $highest)"

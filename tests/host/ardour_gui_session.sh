@@ -59,7 +59,9 @@ AudioEngine:set_backend("None (Dummy)", "", "")
 AudioEngine:start(false)
 local s = load_session("$work/sess", "test")
 local t = s:new_audio_track(2, 2, nil, 1, "Drums", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()
-local p = ARDOUR.LuaAPI.new_plugin(s, "KorvenTransientShaper", ARDOUR.PluginType.LXVST, "")
+-- In audio time, as Ardour's mixer adds it to an audio track: beat-time automation touched
+-- from Ardour's plug-in window thread faults inside Ardour 7.3 (that thread has no tempo map).
+local p = ARDOUR.LuaAPI.new_plugin_with_time_domain(s, "KorvenTransientShaper", ARDOUR.PluginType.LXVST, Temporal.TimeDomain.AudioTime, "")
 assert(not p:isnil(), "effect not found")
 t:add_processor_by_index(p, 0, nil, true)
 $1
