@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
+
+#include "platform/files.h"
 
 namespace korven::platform {
 
@@ -30,7 +31,7 @@ private:
 
     std::string finalPath_;
     std::string tempPath_;
-    intptr_t handle_ = -1;  // the file descriptor or HANDLE; -1 when none
+    ExclusiveFile file_;
     bool committed_ = false;
 };
 

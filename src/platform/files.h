@@ -78,6 +78,9 @@ public:
     CreateResult create(const std::string& path);
     bool write(const void* bytes, size_t size);
     bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
+    // Has what was written on the disk (fsync, FlushFileBuffers).
+    bool flush();
+    bool isOpen() const { return handle_ != -1; }
     // True when the file was created and every write and the close itself succeeded.
     bool close();
 

@@ -220,10 +220,6 @@ bool processIsRunning(uint32_t id) {
     return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
-}  // namespace korven::platform
-
-namespace korven::platform {
-
 ExclusiveFile::~ExclusiveFile() { close(); }
 
 CreateResult ExclusiveFile::create(const std::string& path) {
@@ -239,6 +235,12 @@ CreateResult ExclusiveFile::create(const std::string& path) {
 bool ExclusiveFile::write(const void* bytes, size_t size) {
     if (handle_ < 0 || failed_) return false;
     if (!writeAll(static_cast<int>(handle_), static_cast<const char*>(bytes), size)) failed_ = true;
+    return !failed_;
+}
+
+bool ExclusiveFile::flush() {
+    if (handle_ < 0 || failed_) return false;
+    if (fsync(static_cast<int>(handle_)) != 0) failed_ = true;
     return !failed_;
 }
 

@@ -10,9 +10,9 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/code_signature.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/win32/reparse_points.h"
 #include "platform/win32/user_only_folder.h"
@@ -25,31 +25,6 @@ namespace {
 
 DWORD attributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
-// A plain file's bytes, read through a handle that follows no link and lets nobody
-// write meanwhile.
-bool readPlainFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info{};
-    LARGE_INTEGER size{};
-    bool ok = GetFileInformationByHandle(file, &info) &&
-              (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
-              GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
-              static_cast<unsigned long long>(size.QuadPart) <= kLargestProgram;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            DWORD n = 0;
-            ok = ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr) && n > 0;
-            done += n;
-        }
-    }
-    CloseHandle(file);
-    return ok;
-}
-
 // The per-user data folder's "Updater" subfolder, the user's alone. Empty on failure.
 std::string privateCopyFolder() {
     const std::string parent = perUserDataFolder();
@@ -61,7 +36,7 @@ std::string privateCopyFolder() {
 
 // Writes the bytes to `path` and opens it again for reading only, sharing only reading:
 // nobody may write, rename or delete it while the handle is open.
-HANDLE writeAndHold(const std::string& path, const std::vector<unsigned char>& bytes) {
+HANDLE writeAndHold(const std::string& path, const std::string& bytes) {
     HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (out == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
@@ -129,8 +104,8 @@ bool verifyProgramSignature(const std::string& path, const SignatureTrust& trust
     unsigned char pin[32];
     if (path.empty() || !parseHex32(trust.certificateSha256Hex, pin)) return false;
     if (reachedThroughReparsePoint(path, attributesOf)) return false;
-    std::vector<unsigned char> bytes;
-    if (!readPlainFile(path, bytes)) return false;
+    std::string bytes;  // read not through a link; the copy made of them is what is checked
+    if (!readPlainFile(path, kLargestProgram, bytes)) return false;
     const std::string folder = privateCopyFolder();
     if (folder.empty()) return false;
     const std::string copy = folder + "\\KorvenUpdater.exe";

@@ -20,8 +20,6 @@ std::string temporaryName(const std::string& finalPath) {
     return finalPath + suffix;
 }
 
-HANDLE asHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
-
 }  // namespace
 
 DownloadFile::~DownloadFile() {
@@ -29,41 +27,22 @@ DownloadFile::~DownloadFile() {
 }
 
 bool DownloadFile::create() {
-    for (int attempt = 0; attempt < 8 && handle_ == -1; ++attempt) {
+    for (int attempt = 0; attempt < 8 && !file_.isOpen(); ++attempt) {
         tempPath_ = temporaryName(finalPath_);
-        // CREATE_NEW never opens what exists, a link or junction included; the reparse
-        // flag keeps a planted one from being followed in any case.
-        const HANDLE h = CreateFileA(tempPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            handle_ = reinterpret_cast<intptr_t>(h);
-        } else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
-            break;
-        }
+        // CREATE_NEW never opens what exists, a link or junction included.
+        if (file_.create(tempPath_) == CreateResult::Failed) break;
     }
-    if (handle_ == -1) tempPath_.clear();
-    return handle_ != -1;
+    if (!file_.isOpen()) tempPath_.clear();
+    return file_.isOpen();
 }
 
-bool DownloadFile::write(const char* data, size_t size) {
-    if (handle_ == -1) return false;
-    while (size > 0) {
-        const DWORD piece = static_cast<DWORD>(size > 0x40000000u ? 0x40000000u : size);
-        DWORD written = 0;
-        if (!WriteFile(asHandle(handle_), data, piece, &written, nullptr) || written == 0) return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
+bool DownloadFile::write(const char* data, size_t size) { return file_.write(data, size); }
 
 bool DownloadFile::commit() {
-    if (handle_ == -1) return false;
-    const bool flushed = FlushFileBuffers(asHandle(handle_)) != 0;
-    const bool closed = CloseHandle(asHandle(handle_)) != 0;
-    handle_ = -1;
+    if (!file_.isOpen()) return false;
+    const bool flushed = file_.flush();
     // MoveFileEx replaces a link at the final name itself, not what it points to.
-    if (!flushed || !closed ||
+    if (!file_.close() || !flushed ||
         !MoveFileExA(tempPath_.c_str(), finalPath_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return false;
     }
@@ -72,8 +51,7 @@ bool DownloadFile::commit() {
 }
 
 void DownloadFile::discard() {
-    if (handle_ != -1) CloseHandle(asHandle(handle_));
-    handle_ = -1;
+    file_.close();
     if (!tempPath_.empty()) DeleteFileA(tempPath_.c_str());
     tempPath_.clear();
 }

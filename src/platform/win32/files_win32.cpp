@@ -119,9 +119,6 @@ bool processIsRunning(uint32_t id) {
     return running;
 }
 
-}  // namespace korven::platform
-
-namespace korven::platform {
 namespace {
 
 // The handle's file is a plain file on a disk: no reparse point, no folder, no device.
@@ -169,6 +166,12 @@ bool ExclusiveFile::write(const void* bytes, size_t size) {
         size -= written;
     }
     return true;
+}
+
+bool ExclusiveFile::flush() {
+    if (handle_ == -1 || failed_) return false;
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(handle_))) failed_ = true;
+    return !failed_;
 }
 
 bool ExclusiveFile::close() {
