@@ -13,8 +13,8 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/frame.h"
-#include "platform/linux/ui/cairo_surfaces.h"
-#include "plugin/plugin_instance.h"
+#include "native/x11/cairo_surfaces.h"
+#include "instance/plugin_instance.h"
 #include "support/fake_editor_host.h"
 #include "unit/recording_canvas.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dsp/engine.h"
-#include "plugin/model/parameters.h"
+#include "model/parameters.h"
 
 namespace {
 

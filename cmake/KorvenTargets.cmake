@@ -108,6 +108,6 @@ function(korven_add_plugin name core)
     # -z now: every symbol is bound at load, so no first call into the plug-in needs the
     # lazy binder's stack (a host thread may arrive with almost none left).
     target_link_options(${name} PRIVATE -Wl,-z,nodelete -Wl,-z,now -Wl,-z,defs
-      -Wl,--version-script=${KORVEN_SOURCE_ROOT}/plugin/module/exports.map)
+      -Wl,--version-script=${KORVEN_SOURCE_ROOT}/format/vst2/exports.map)
   endif()
 endfunction()

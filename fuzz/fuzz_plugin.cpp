@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plugin/plugin_instance.h"
+#include "format/vst2/vst2_effect.h"
 #include "state_text_shape.h"
 
 namespace korven::fuzz {
@@ -48,7 +48,7 @@ void requireNoShieldFault() {
     fail(std::string("the shield caught a fault:\n") + text);
 }
 
-vst::AEffect* newEffect() { return &(new PluginInstance(nullptr))->effect; }
+vst::AEffect* newEffect() { return &(new vst2::Vst2Effect(nullptr))->effect; }
 
 vst::AEffect* sharedEffect() {
     static vst::AEffect* effect = [] {

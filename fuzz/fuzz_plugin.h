@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vst/vst_abi.h"
+#include "format/vst2/vst_abi.h"
 
 namespace korven::fuzz {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fuzz_plugin.h"
-#include "plugin/model/number_text.h"
+#include "model/number_text.h"
 
 using namespace korven::fuzz;
 

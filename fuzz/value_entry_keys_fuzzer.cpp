@@ -9,7 +9,7 @@
 
 #include "editor/value_entry.h"
 #include "fuzz_plugin.h"
-#include "plugin/model/number_text.h"
+#include "model/number_text.h"
 
 using namespace korven::fuzz;
 using namespace korven::editor;

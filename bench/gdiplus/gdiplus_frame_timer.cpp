@@ -16,8 +16,8 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/frame.h"
-#include "platform/win32/ui/gdi_surfaces.h"
-#include "plugin/plugin_instance.h"
+#include "native/win32/gdi_surfaces.h"
+#include "instance/plugin_instance.h"
 #include "support/fake_editor_host.h"
 
 namespace {

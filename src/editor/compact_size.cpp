@@ -13,8 +13,7 @@ void toggleCompactSize(EditorPort& plugin, EditorHost* host) {
     ed.uiScale = ed.compactMode ? 0.8f : 1.0f;
     const int w = static_cast<int>(ed.uiScale * static_cast<float>(kBaseWidth) + 0.5f);
     const int h = static_cast<int>(ed.uiScale * static_cast<float>(kBaseHeight) + 0.5f);
-    ed.editorRect.right = static_cast<int16_t>(w);
-    ed.editorRect.bottom = static_cast<int16_t>(h);
+    ed.size = {w, h};
     if (host) host->resizeWindow(w, h);
     plugin.requestHostResize(w, h);
 }

@@ -13,13 +13,13 @@ class EditorWindows;
 bool openEditor(EditorPort& plugin, EditorWindows* windows, platform::NativeWindow parent);
 void closeEditor(EditorPort& plugin, EditorWindows* windows);
 
-// effEditIdle: hands the host's idle call to the native window.
+// The host's idle call, handed to the native window.
 void idleEditor(EditorPort& plugin, EditorWindows* windows);
 
 // Instance destruction: closes the editor and shuts its drawing library down.
 void releaseEditorGraphics(EditorPort& plugin, EditorWindows* windows);
 
-// effEditKeyDown's key handler (host virtual keys); returns a KeyResult.
+// A key the host passed on (see HostKey); returns a KeyResult.
 int valueEntryHostKey(EditorPort& plugin, int character, int hostKey);
 
 }  // namespace korven::editor

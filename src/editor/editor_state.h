@@ -8,9 +8,9 @@
 #include "draw/surfaces.h"
 #include "editor/layout.h"
 #include "editor/value_entry.h"
+#include "common/base_size.h"
 #include "common/parameter_ids.h"
 #include "platform/native_window.h"
-#include "vst/vst_abi.h"
 
 namespace korven::editor {
 
@@ -24,9 +24,15 @@ struct Ripple {
     bool active = false;
 };
 
+// The editor's size in pixels, as the host is asked to give it.
+struct EditorSize {
+    int width = kBaseWidth;
+    int height = kBaseHeight;
+};
+
 struct EditorState {
     platform::NativeWindow editorWindow = nullptr;
-    vst::ERect editorRect{0, 0, kBaseHeight, kBaseWidth};
+    EditorSize size;
     uintptr_t gdiplusToken = 0;
     bool gdiplusStarted = false;
 

@@ -7,7 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/gestures.h"
 #include "editor/value_entry.h"
-#include "plugin/model/plugin_model.h"
+#include "model/plugin_model.h"
 
 namespace korven::editor {
 namespace {

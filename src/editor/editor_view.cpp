@@ -9,7 +9,7 @@
 #include "editor/frame_damage.h"
 #include "editor/gestures.h"
 #include "editor/interaction.h"
-#include "plugin/model/plugin_model.h"
+#include "model/plugin_model.h"
 
 namespace korven::editor {
 namespace {

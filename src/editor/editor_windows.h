@@ -22,7 +22,7 @@ public:
     virtual void destroy(EditorPort& plugin) = 0;
     // Shuts the drawing library down if this instance started it; surfaces are gone by then.
     virtual void shutdownGraphics(EditorPort& plugin) = 0;
-    // effEditIdle from the host's user-interface thread, also while no window is open:
+    // The host's idle call on its user-interface thread, also while no window is open:
     // where the window has no timer of its own (X11), its ticks and events are driven
     // from here.
     virtual void idle(EditorPort& plugin) = 0;

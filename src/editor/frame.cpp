@@ -7,8 +7,8 @@
 #include "editor/editor_state.h"
 #include "editor/layout.h"
 #include "editor/visuals.h"
-#include "plugin/model/number_text.h"
-#include "plugin/model/plugin_model.h"
+#include "model/number_text.h"
+#include "model/plugin_model.h"
 
 namespace korven::editor {
 

@@ -4,8 +4,8 @@
 #include "editor/editor_state.h"
 #include "editor/frame.h"
 #include "editor/layout.h"
-#include "plugin/model/plugin_model.h"
-#include "plugin/model/presets.h"
+#include "model/plugin_model.h"
+#include "model/presets.h"
 
 namespace korven::editor {
 namespace {

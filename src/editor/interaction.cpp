@@ -10,7 +10,7 @@
 #include "editor/gestures.h"
 #include "editor/program_menu.h"
 #include "editor/value_entry.h"
-#include "plugin/model/plugin_model.h"
+#include "model/plugin_model.h"
 
 namespace korven::editor {
 namespace {

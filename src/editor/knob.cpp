@@ -5,7 +5,7 @@
 
 #include "draw/palette.h"
 #include "draw/widgets.h"
-#include "plugin/model/number_text.h"
+#include "model/number_text.h"
 
 namespace korven::editor {
 namespace {

@@ -8,7 +8,7 @@
 #include "editor/knob.h"
 #include "editor/value_entry_box.h"
 #include "editor/visuals.h"
-#include "plugin/model/plugin_model.h"
+#include "model/plugin_model.h"
 
 namespace korven::editor {
 namespace {

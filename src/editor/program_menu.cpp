@@ -7,8 +7,8 @@
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/gestures.h"
-#include "plugin/model/plugin_model.h"
-#include "plugin/model/presets.h"
+#include "model/plugin_model.h"
+#include "model/presets.h"
 
 namespace korven::editor {
 

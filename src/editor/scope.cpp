@@ -6,7 +6,7 @@
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/visuals.h"
-#include "plugin/model/plugin_model.h"
+#include "model/plugin_model.h"
 
 namespace korven::editor {
 

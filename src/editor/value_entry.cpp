@@ -7,8 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/gestures.h"
 #include "platform/clock.h"
-#include "plugin/model/number_text.h"
-#include "vst/vst_abi.h"
+#include "model/number_text.h"
 
 namespace korven::editor {
 namespace {
@@ -103,17 +102,16 @@ KeyResult valueEntryKey(ValueEntry& entry, int virtualKey, uint64_t now) {
 KeyResult valueEntryHostKey(ValueEntry& entry, int character, int hostKey, uint64_t now) {
     if (entry.target < 0) return kKeyNotUsed;
     switch (hostKey) {
-        case vst::VKEY_BACK: return valueEntryChar(entry, 8, now);
-        case vst::VKEY_RETURN:
-        case vst::VKEY_ENTER: return valueEntryChar(entry, '\r', now);
-        case vst::VKEY_ESCAPE: return valueEntryChar(entry, 27, now);
-        case vst::VKEY_ADD: return valueEntryChar(entry, '+', now);
-        case vst::VKEY_SUBTRACT: return valueEntryChar(entry, '-', now);
-        case vst::VKEY_DECIMAL: return valueEntryChar(entry, '.', now);
+        case kHostKeyBack: return valueEntryChar(entry, 8, now);
+        case kHostKeyReturn: return valueEntryChar(entry, '\r', now);
+        case kHostKeyEscape: return valueEntryChar(entry, 27, now);
+        case kHostKeyAdd: return valueEntryChar(entry, '+', now);
+        case kHostKeySubtract: return valueEntryChar(entry, '-', now);
+        case kHostKeyDecimal: return valueEntryChar(entry, '.', now);
         default: break;
     }
-    if (hostKey >= vst::VKEY_NUMPAD0 && hostKey <= vst::VKEY_NUMPAD9)
-        return valueEntryChar(entry, '0' + (hostKey - vst::VKEY_NUMPAD0), now);
+    if (hostKey >= kHostKeyDigit0 && hostKey <= kHostKeyDigit9)
+        return valueEntryChar(entry, '0' + (hostKey - kHostKeyDigit0), now);
     if (character > 0 && character < 128) return valueEntryChar(entry, character, now);
     return kKeyNotUsed;
 }

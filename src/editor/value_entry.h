@@ -8,7 +8,7 @@
 
 namespace korven::editor {
 
-// Key-handler results shared by the window's key handling and the host's effEditKeyDown.
+// Key-handler results shared by the window's key handling and the keys a host passes on.
 enum KeyResult : int {
     kKeyNotUsed = 0,
     kKeyEdited = 1,
@@ -41,6 +41,20 @@ constexpr int kOemMinus = 0xBD;
 constexpr int kOemPeriod = 0xBE;
 }  // namespace winkey
 
+// The keys without a character that a host may pass on from its own window; a format's
+// adapter translates its key codes to these. 0: none.
+enum HostKey : int {
+    kHostKeyNone = 0,
+    kHostKeyBack,
+    kHostKeyReturn,
+    kHostKeyEscape,
+    kHostKeyAdd,
+    kHostKeySubtract,
+    kHostKeyDecimal,
+    kHostKeyDigit0,  // the keypad's digits, kHostKeyDigit0 + n
+    kHostKeyDigit9 = kHostKeyDigit0 + 9,
+};
+
 // Drops pending text that has had no accepted key for more than eight seconds
 // (the editor's timer runs this too). Returns true when text was dropped.
 bool expireValueEntry(ValueEntry& entry, uint64_t now);
@@ -48,7 +62,7 @@ bool expireValueEntry(ValueEntry& entry, uint64_t now);
 // The key handlers; `now` is the tick count in ms. Each returns a KeyResult.
 KeyResult valueEntryChar(ValueEntry& entry, int ch, uint64_t now);
 KeyResult valueEntryKey(ValueEntry& entry, int virtualKey, uint64_t now);       // Windows keys
-KeyResult valueEntryHostKey(ValueEntry& entry, int character, int hostKey, uint64_t now);  // VST keys
+KeyResult valueEntryHostKey(ValueEntry& entry, int character, int hostKey, uint64_t now);  // HostKey
 
 // Aims the entry at a parameter (-1 for none) with empty text.
 void aimValueEntry(ValueEntry& entry, int32_t target);

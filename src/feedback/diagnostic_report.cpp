@@ -48,6 +48,7 @@ DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackS
     ReportFacts facts;
     facts.productName = state.productName;
     facts.productVersion = state.productVersion;
+    facts.hostName = state.hostName;
     facts.timestamp = reportTimestamp(env.now);
     facts.stateJson = stateJson;
 
@@ -99,7 +100,7 @@ DiagnosticReport captureDiagnosticReport(ReportSurface& surface, const FeedbackS
     FeedbackJob job;
     job.productName = state.productName;
     job.productVersion = state.productVersion;
-    job.hostName = kReportHostName;
+    job.hostName = state.hostName;
     job.relayUrl = relay;
     job.machineId = env.machineId ? env.machineId() : std::string();
     job.reportId = facts.reportId;

@@ -20,7 +20,7 @@ std::string reportJson(const ReportFacts& f) {
     out += "  \"plugin\": \"" + f.productName + "\",\n";
     out += "  \"version\": \"" + f.productVersion + "\",\n";
     out += "  \"category\": \"BUG REPORT\",\n";
-    out += "  \"host\": \"" + std::string(kReportHostName) + "\",\n";
+    out += "  \"host\": \"" + f.hostName + "\",\n";
     out += "  \"message\": \"Diagnostics snapshot captured from in-plugin FEEDBACK button\",\n";
     out += "  \"screenshot\": \"" + f.screenshot + "\",\n";
     out += "  \"host_shield_log\": \"" + jsonEscape(f.shieldLogTail) + "\",\n";
@@ -48,7 +48,7 @@ std::string clipboardSummary(const ReportFacts& f) {
     std::string out = "### Korven Audio Diagnostic Report (`" + f.reportId + "`)\n";
     out += "- **Plugin**: " + f.productName + " v" + f.productVersion + "\n";
     out += "- **Timestamp**: " + f.timestamp + "\n";
-    out += "- **Host**: " + std::string(kReportHostName) + "\n";
+    out += "- **Host**: " + f.hostName + "\n";
     out += "- **Local Report File**: `" + f.jsonReportPath + "`\n";
     out += "- **Host Shield Log**: `" + shownTail + "`\n\n";
     out += "**Describe what happened:**\n(Write a brief note here)\n\n";

@@ -8,7 +8,6 @@
 
 namespace korven::feedback {
 
-inline constexpr char kReportHostName[] = "VST2 Host";
 inline constexpr char kNoScreenshot[] = "None";
 inline constexpr size_t kSummaryTailChars = 240;
 inline constexpr size_t kSummaryStateChars = 1400;
@@ -18,6 +17,7 @@ struct ReportFacts {
     std::string timestamp;       // "%Y-%m-%d %H:%M:%S", local time
     std::string productName;
     std::string productVersion;
+    std::string hostName;
     std::string screenshot;      // "screenshots/<id>.bmp" or "None"
     std::string shieldLogTail;   // raw
     std::string stateJson;       // the state snapshot, one JSON object (may be empty)

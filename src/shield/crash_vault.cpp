@@ -8,7 +8,7 @@
 
 #include "common/identity.h"
 #include "platform/files.h"
-#include "plugin/model/state_chunk.h"
+#include "model/state_chunk.h"
 #include "shield/fault_injection.h"
 #include "shield/shielded_plugin.h"
 

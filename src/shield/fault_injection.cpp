@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/fault_guard.h"
-#include "plugin/model/plugin_model.h"
+#include "model/plugin_model.h"
 #include "shield/crash_vault.h"
 #include "shield/fault_log.h"
 #include "shield/host_shield.h"
@@ -114,9 +114,6 @@ bool faultTestCommand(ShieldedPlugin* inst, int32_t index, intptr_t command, voi
         case kFaultTestReleaseWriter: gWriterRelease.store(1); return true;
         case kFaultTestMarker: result = reinterpret_cast<intptr_t>(kFaultInjectionMarker); return true;
         case kFaultTestLogBusy: result = logBusy.load(); return true;
-        case kFaultTestChunkTexts:
-            result = inst ? static_cast<intptr_t>(inst->vaultModel().chunkTexts.count()) : 0;
-            return true;
         default: return true;
     }
 }

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "vst/vst_abi.h"
-
 namespace korven::shield {
 
 // Where a hook sits: the five guarded bodies, the fault-log writer and the vault save
@@ -34,7 +32,7 @@ enum class FaultKind : int32_t {
     HoldWriter,    // the log writer waits, holding logBusy, until released
 };
 
-// Test commands reach a test build through effVendorSpecific with this index.
+// Test commands reach a test build through a format's vendor call with this index.
 constexpr int32_t kFaultTestIndex = 0x4B464954;  // 'KFIT'
 
 enum FaultTestCommand : intptr_t {
@@ -49,7 +47,7 @@ enum FaultTestCommand : intptr_t {
     kFaultTestReleaseWriter,
     kFaultTestMarker,         // the marker text the binary scan looks for
     kFaultTestLogBusy,
-    kFaultTestChunkTexts,     // how many state texts the instance keeps for host threads
+    kFaultTestChunkTexts,     // how many state texts the format keeps for host threads (its adapter answers)
 };
 
 #if defined(KORVEN_FAULT_INJECTION)

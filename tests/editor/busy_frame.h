@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "editor/layout.h"
-#include "plugin/plugin_instance.h"
+#include "instance/plugin_instance.h"
 
 namespace korven::testing {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "draw/palette.h"
-#include "platform/linux/ui/cairo_canvas.h"
+#include "native/x11/cairo_canvas.h"
 
 namespace {
 

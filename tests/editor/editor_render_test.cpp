@@ -8,9 +8,9 @@
 
 #include "busy_frame.h"
 #include "layout_checks.h"
-#include "platform/linux/ui/editor_render.h"
-#include "plugin/model/parameters.h"
-#include "plugin/plugin_instance.h"
+#include "native/x11/editor_render.h"
+#include "model/parameters.h"
+#include "instance/plugin_instance.h"
 
 namespace korven {
 namespace {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "format/vst2/vst2_effect.h"
 #include "busy_frame.h"
-#include "plugin/plugin_instance.h"
+#include "instance/plugin_instance.h"
 #include "support/loaded_plugin.h"
 #include "test_host_window.h"
 #include "layout_checks.h"
@@ -56,7 +57,7 @@ protected:
         pump(2);
         EXPECT_EQ(editorCount(parent), 0);
     }
-    korven::PluginInstance& instance() { return *static_cast<korven::PluginInstance*>(effect->object); }
+    korven::PluginInstance& instance() { return korven::vst2::effectOf(effect)->instance; }
 
     static inline HWND parent = nullptr;
     vst::AEffect* effect = nullptr;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame_sequence.h"
-#include "platform/linux/ui/cairo_surfaces.h"
+#include "native/x11/cairo_surfaces.h"
 
 namespace korven {
 namespace {

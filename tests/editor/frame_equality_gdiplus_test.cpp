@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frame_sequence.h"
-#include "platform/win32/ui/gdi_surfaces.h"
+#include "native/win32/gdi_surfaces.h"
 
 namespace korven {
 namespace {

@@ -19,7 +19,7 @@
 #include "editor/editor_view.h"
 #include "editor/frame.h"
 #include "editor/value_entry.h"
-#include "plugin/plugin_instance.h"
+#include "instance/plugin_instance.h"
 #include "support/fake_editor_host.h"
 
 namespace korven::testing {

@@ -7,10 +7,11 @@
 
 #include "editor/editor_api.h"
 #include "editor/popup_picture.h"
-#include "platform/linux/ui/editor_window_linux.h"
-#include "platform/linux/ui/x11_editor_host.h"
-#include "platform/linux/ui/x11_editor_window.h"
-#include "plugin/plugin_instance.h"
+#include "native/x11/editor_window_linux.h"
+#include "native/x11/x11_editor_host.h"
+#include "native/x11/x11_editor_window.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 #include "support/host_calls.h"
 #include "x11_test_host.h"  // Xlib last: its macros clash with the editor's names
 
@@ -32,24 +33,29 @@ class X11DialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.connected()) << "no X display";
-        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback, &platform::nativeEditorWindows());
+        fx = std::make_unique<vst2::Vst2Effect>(testhost::recordingHostCallback, &platform::nativeEditorWindows());
+        inst = &fx->instance;
         ASSERT_TRUE(editor::openEditor(*inst, inst->editorWindows(), host.parentHandle()));
         idle();
     }
-    void TearDown() override { inst.reset(); }
+    void TearDown() override {
+        fx.reset();
+        inst = nullptr;
+    }
 
-    void idle(int ms = 40) { host.idle(&inst->effect, ms); }
+    void idle(int ms = 40) { host.idle(&fx->effect, ms); }
     platform::X11EditorWindow& window() {
         return *static_cast<platform::X11EditorWindow*>(static_cast<platform::RepaintMark*>(inst->editor.editorWindow));
     }
     std::string readClipboard(const char* targetName) {
         return host.readClipboard(targetName, [this] { dispatchIdle(); });
     }
-    void dispatchIdle() { inst->effect.dispatcher(&inst->effect, vst::effEditIdle, 0, 0, nullptr, 0.0f); }
+    void dispatchIdle() { fx->effect.dispatcher(&fx->effect, vst::effEditIdle, 0, 0, nullptr, 0.0f); }
 
     x11test::PrivateUserFolder folder;
     X11TestHost host;
-    std::unique_ptr<PluginInstance> inst;
+    std::unique_ptr<vst2::Vst2Effect> fx;
+    PluginInstance* inst = nullptr;
 };
 
 TEST_F(X11DialogsTest, TheClipboardAnswersTargetsUtf8AndLatin1WhileTheEditorLives) {

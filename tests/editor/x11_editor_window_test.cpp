@@ -4,7 +4,8 @@
 // places prove the layout, and the window shows exactly the frame the editor composed.
 #include <gtest/gtest.h>
 
-#include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
+#include "instance/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
+#include "format/vst2/vst2_effect.h"
 #include "support/loaded_plugin.h"
 #include "x11_draw_recorder.h"
 #include "x11_test_host.h"
@@ -45,7 +46,7 @@ protected:
         XSync(host.display(), False);
         EXPECT_EQ(host.childCount(), 0) << "the editor's window outlived its instance";
     }
-    korven::PluginInstance& instance() { return *static_cast<korven::PluginInstance*>(effect->object); }
+    korven::PluginInstance& instance() { return korven::vst2::effectOf(effect)->instance; }
     intptr_t open() { return dispatch(effect, vst::effEditOpen, 0, 0, host.parentHandle()); }
     Picture capture() { return host.capture(effect, host.editor()); }
 
@@ -380,7 +381,7 @@ TEST_F(X11EditorWindowTest, ACloseFromAnotherThreadWaitsForTheIdleCallInFlight) 
         XSync(host.display(), False);
         EXPECT_EQ(host.childCount(), 0);
         if (closing == vst::effEditClose) {
-            EXPECT_EQ(static_cast<korven::PluginInstance*>(stalling->object)->editor.editorWindow, nullptr);
+            EXPECT_EQ(korven::vst2::effectOf(stalling)->instance.editor.editorWindow, nullptr);
             dispatch(stalling, vst::effClose);
         }
     }

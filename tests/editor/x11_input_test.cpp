@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/value_entry.h"
-#include "platform/linux/ui/x11_input.h"
+#include "native/x11/x11_input.h"
 
 #include <X11/keysym.h>
 

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/layout.h"  // before Xlib too
-#include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
+#include "instance/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
+#include "format/vst2/vst2_effect.h"
 #include "support/loaded_plugin.h"
 #include "x11_editor_fixture.h"
 
@@ -52,7 +53,7 @@ protected:
     // Waits out the double-click time, so that the next click on the same spot is single.
     void pause() { idle(550); }
     intptr_t hostKey(int character, int key) { return dispatch(effect, vst::effEditKeyDown, character, key); }
-    const korven::PluginInstance& instance() const { return *static_cast<korven::PluginInstance*>(effect->object); }
+    const korven::PluginInstance& instance() const { return korven::vst2::effectOf(effect)->instance; }
 
 };
 

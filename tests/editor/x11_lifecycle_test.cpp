@@ -3,7 +3,8 @@
 // (counted by the server itself through the XRes extension).
 #include <gtest/gtest.h>
 
-#include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
+#include "instance/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
+#include "format/vst2/vst2_effect.h"
 #include "support/loaded_plugin.h"
 #include "x11_test_host.h"
 
@@ -63,7 +64,7 @@ TEST_F(X11LifecycleTest, SixteenEditorsOpenAtOnce) {
     host.idle(effects, 200);
     EXPECT_EQ(host.childCount(), 16);
     for (vst::AEffect* e : effects) {
-        const auto& ed = static_cast<korven::PluginInstance*>(e->object)->editor;
+        const auto& ed = korven::vst2::effectOf(e)->instance.editor;
         EXPECT_NE(ed.frameBuffer, nullptr) << "every editor painted";
     }
     // Half close their editors, half are closed with the editor open.

@@ -7,9 +7,10 @@
 // argument (there is no desktop here).
 #include <gtest/gtest.h>
 
+#include "format/vst2/vst2_effect.h"
 #include "net/test_server.h"
-#include "platform/linux/ui/update_panel_render.h"
-#include "plugin/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
+#include "native/x11/update_panel_render.h"
+#include "instance/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
 #include "support/loaded_plugin.h"
 #include "x11_editor_fixture.h"
 
@@ -63,7 +64,7 @@ protected:
         X11EditorFixture::TearDown();
         setenv("PATH", savedPath.c_str(), 1);
     }
-    korven::PluginInstance& instance() const { return *static_cast<korven::PluginInstance*>(effect->object); }
+    korven::PluginInstance& instance() const { return korven::vst2::effectOf(effect)->instance; }
     // A top-level window of the class once the host has idled a while, else 0.
     Window waitFor(const char* className) {
         for (int i = 0; i < 100; ++i) {

@@ -1,7 +1,8 @@
 // gtest and the instance first: Xlib's macros would clash with their names.
 #include <gtest/gtest.h>
 
-#include "plugin/plugin_instance.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 #include "x11_test_host.h"
 
 #include <X11/Xutil.h>
@@ -291,7 +292,7 @@ std::string PrivateUserFolder::vaultText() const {
 }
 
 int framePixelsDiffering(vst::AEffect* effect, const Picture& shown) {
-    auto& ed = static_cast<PluginInstance*>(effect->object)->editor;
+    auto& ed = korven::vst2::effectOf(effect)->instance.editor;
     std::vector<uint32_t> frame;
     if (!ed.frameBuffer || !ed.frameBuffer->readPixels(frame)) return -1;
     if (ed.frameBuffer->width() != shown.width || ed.frameBuffer->height() != shown.height) return -1;

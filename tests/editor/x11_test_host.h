@@ -14,7 +14,7 @@
 
 #include "layout_checks.h"
 #include "picture.h"
-#include "vst/vst_abi.h"
+#include "format/vst2/vst_abi.h"
 
 namespace korven::x11test {
 

@@ -63,7 +63,7 @@ public:
 
     TestSurface surface;
     feedback::ReportEnvironment environment;
-    feedback::FeedbackState state{"KorvenTransientShaper", "3.0.0"};
+    feedback::FeedbackState state{"KorvenTransientShaper", "3.0.0", "VST2 Host"};
     std::string relayUrl;
     bool submissionStarts = true;  // what starting the worker answers
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/files.h"
-#include "plugin/plugin_instance.h"
+#include "instance/plugin_instance.h"
 #include "shield/crash_vault.h"
 #include "shield/host_shield.h"
 #include "shield_support.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vst/vst_abi.h"
+#include "format/vst2/vst_abi.h"
 
 namespace korven::testhost {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/host_calls.h"
-#include "vst/vst_abi.h"
+#include "format/vst2/vst_abi.h"
 
 namespace korven::testhost {
 

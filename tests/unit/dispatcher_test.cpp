@@ -9,9 +9,9 @@
 
 #include "editor/frame.h"
 #include "instance_fixture.h"
-#include "plugin/dispatcher.h"
-#include "plugin/model/parameters.h"
-#include "plugin/model/state_chunk.h"
+#include "format/vst2/dispatcher.h"
+#include "model/parameters.h"
+#include "model/state_chunk.h"
 
 namespace korven::testing {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 class DispatcherTest : public InstanceTest {
 protected:
     intptr_t dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr) {
-        return korven::dispatch(*inst, &inst->effect, opcode, index, value, ptr, 0.0f);
+        return vst2::dispatch(*fx, opcode, index, value, ptr, 0.0f);
     }
 };
 

@@ -7,8 +7,8 @@
 #include "dsp/block_settings.h"
 #include "dsp/output_stage.h"
 #include "dsp_rig.h"
-#include "plugin/model/presets.h"
-#include "plugin/plugin_instance.h"
+#include "model/presets.h"
+#include "instance/plugin_instance.h"
 
 namespace korven::dsptest {
 namespace {

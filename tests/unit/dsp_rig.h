@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dsp/engine.h"
-#include "plugin/model/parameters.h"
+#include "model/parameters.h"
 
 namespace korven::dsptest {
 

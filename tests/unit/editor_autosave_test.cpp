@@ -9,8 +9,9 @@
 #include "editor/layout.h"
 #include "editor/program_menu.h"
 #include "editor_fakes.h"
-#include "plugin/model/state_chunk.h"
-#include "plugin/plugin_instance.h"
+#include "model/state_chunk.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 
 namespace korven::editor {
 namespace {
@@ -23,12 +24,14 @@ class AutosaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testhost::hostCalls().clear();
-        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
+        fx = std::make_unique<vst2::Vst2Effect>(testhost::recordingHostCallback);
+        inst = &fx->instance;
     }
     void press(Point p) { onLeftButtonDown(*inst, host, p.x, p.y); }
 
     editortest::TemporaryUserFolder userFolder;
-    std::unique_ptr<PluginInstance> inst;
+    std::unique_ptr<vst2::Vst2Effect> fx;
+    PluginInstance* inst = nullptr;
     FakeEditorHost host;
 };
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "editor/compact_size.h"
-#include "plugin/plugin_instance.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 #include "support/fake_editor_host.h"
 #include "support/host_calls.h"
 
@@ -18,20 +19,21 @@ using testhost::HostCall;
 
 TEST(CompactSize, TogglesBetweenFullAndEightTenths) {
     hostCalls().clear();
-    auto inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
+    auto fx = std::make_unique<vst2::Vst2Effect>(testhost::recordingHostCallback);
+    PluginInstance* inst = &fx->instance;
     FakeEditorHost host;
     toggleCompactSize(*inst, &host);
     EXPECT_TRUE(inst->editor.compactMode);
     EXPECT_FLOAT_EQ(inst->editor.uiScale, 0.8f);
-    EXPECT_EQ(inst->editor.editorRect.right, 912);
-    EXPECT_EQ(inst->editor.editorRect.bottom, 560);
-    EXPECT_EQ(inst->editor.editorRect.top, 0);
-    EXPECT_EQ(inst->editor.editorRect.left, 0);
+    EXPECT_EQ(fx->editorRect.right, 912);
+    EXPECT_EQ(fx->editorRect.bottom, 560);
+    EXPECT_EQ(fx->editorRect.top, 0);
+    EXPECT_EQ(fx->editorRect.left, 0);
     toggleCompactSize(*inst, &host);
     EXPECT_FALSE(inst->editor.compactMode);
     EXPECT_FLOAT_EQ(inst->editor.uiScale, 1.0f);
-    EXPECT_EQ(inst->editor.editorRect.right, 1140);
-    EXPECT_EQ(inst->editor.editorRect.bottom, 700);
+    EXPECT_EQ(fx->editorRect.right, 1140);
+    EXPECT_EQ(fx->editorRect.bottom, 700);
     ASSERT_EQ(host.resizes.size(), 2u);
     EXPECT_EQ(host.resizes[0], (FakeEditorHost::Size{912, 560}));
     EXPECT_EQ(host.resizes[1], (FakeEditorHost::Size{1140, 700}));
@@ -48,7 +50,8 @@ TEST(CompactSize, TogglesBetweenFullAndEightTenths) {
 TEST(CompactSize, WorksWithoutWindowOrHostCallback) {
     auto inst = std::make_unique<PluginInstance>(nullptr);
     toggleCompactSize(*inst, nullptr);
-    EXPECT_EQ(inst->editor.editorRect.right, 912);
+    EXPECT_EQ(inst->editor.size.width, 912);
+    EXPECT_EQ(inst->editor.size.height, 560);
 }
 
 }  // namespace

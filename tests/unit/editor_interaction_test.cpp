@@ -9,9 +9,10 @@
 #include "editor/interaction.h"
 #include "editor/layout.h"
 #include "editor_fakes.h"
-#include "plugin/dispatcher.h"
-#include "plugin/model/parameters.h"
-#include "plugin/plugin_instance.h"
+#include "format/vst2/dispatcher.h"
+#include "model/parameters.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 
 namespace korven::editor {
 namespace {
@@ -31,7 +32,8 @@ class InteractionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hostCalls().clear();
-        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
+        fx = std::make_unique<vst2::Vst2Effect>(testhost::recordingHostCallback);
+        inst = &fx->instance;
     }
     float param(int index) const { return inst->param(index); }
     const ValueEntry& entry() const { return inst->editor.valueEntry; }
@@ -41,7 +43,8 @@ protected:
     bool key(int vk) { return onKeyDown(*inst, host, vk); }
 
     editortest::TemporaryUserFolder userFolder;  // before the instance: it probes the vault
-    std::unique_ptr<PluginInstance> inst;
+    std::unique_ptr<vst2::Vst2Effect> fx;
+    PluginInstance* inst = nullptr;
     FakeEditorHost host;
 };
 
@@ -193,15 +196,14 @@ TEST_F(InteractionTest, TypedValueOnOutGain) {
 }
 
 TEST_F(InteractionTest, HostKeysReachTheEntryThroughTheDispatcher) {
-    vst::AEffect* e = &inst->effect;
-    EXPECT_EQ(dispatch(*inst, e, vst::effEditKeyDown, '5', 0, nullptr, 0.0f), 0) << "no knob aimed";
+    EXPECT_EQ(vst2::dispatch(*fx, vst::effEditKeyDown, '5', 0, nullptr, 0.0f), 0) << "no knob aimed";
     press(knobCentre(kSensKnob));
     release();
-    EXPECT_EQ(dispatch(*inst, e, vst::effEditKeyDown, 0, vst::VKEY_NUMPAD7, nullptr, 0.0f), 1);
+    EXPECT_EQ(vst2::dispatch(*fx, vst::effEditKeyDown, 0, vst::VKEY_NUMPAD7, nullptr, 0.0f), 1);
     EXPECT_EQ(entry().text, "7");
-    EXPECT_EQ(dispatch(*inst, e, vst::effEditKeyDown, 0, vst::VKEY_RETURN, nullptr, 0.0f), 1);
+    EXPECT_EQ(vst2::dispatch(*fx, vst::effEditKeyDown, 0, vst::VKEY_RETURN, nullptr, 0.0f), 1);
     EXPECT_FLOAT_EQ(param(kSens), 0.07f);
-    EXPECT_EQ(dispatch(*inst, e, vst::effEditKeyDown, 0, vst::VKEY_RETURN, nullptr, 0.0f), 0)
+    EXPECT_EQ(vst2::dispatch(*fx, vst::effEditKeyDown, 0, vst::VKEY_RETURN, nullptr, 0.0f), 0)
         << "Enter with empty text belongs to the host";
 }
 
@@ -391,7 +393,7 @@ TEST_F(InteractionTest, ProgramStepsAndTheMenuTellTheHostEverything) {
     }
     // A program step by the host itself is not echoed back to it.
     hostCalls().clear();
-    dispatch(*inst, &inst->effect, vst::effSetProgram, 0, 5, nullptr, 0.0f);
+    vst2::dispatch(*fx, vst::effSetProgram, 0, 5, nullptr, 0.0f);
     EXPECT_EQ(callsSoFar(), "");
 }
 
@@ -411,7 +413,7 @@ TEST_F(InteractionTest, GesturesAreBracketedForTheHost) {
         }
     };
     auto hostKey = [&](int character, int key) {
-        dispatch(*inst, &inst->effect, vst::effEditKeyDown, character, key, nullptr, 0.0f);
+        vst2::dispatch(*fx, vst::effEditKeyDown, character, key, nullptr, 0.0f);
     };
     const Point period = knobCentre(kPeriodKnob);
     struct Case { const char* what; std::function<void()> gesture; const char* calls; };

@@ -5,8 +5,9 @@
 #include "common/parameter_ids.h"
 #include "editor/program_menu.h"
 #include "editor_fakes.h"
-#include "plugin/model/parameters.h"
-#include "plugin/plugin_instance.h"
+#include "model/parameters.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 
 namespace korven::editor {
 namespace {
@@ -18,12 +19,14 @@ class ProgramMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testhost::hostCalls().clear();
-        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
+        fx = std::make_unique<vst2::Vst2Effect>(testhost::recordingHostCallback);
+        inst = &fx->instance;
     }
     float param(int index) const { return inst->param(index); }
 
     editortest::TemporaryUserFolder userFolder;
-    std::unique_ptr<PluginInstance> inst;
+    std::unique_ptr<vst2::Vst2Effect> fx;
+    PluginInstance* inst = nullptr;
     FakeEditorHost host;
 };
 

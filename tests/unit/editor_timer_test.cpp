@@ -9,7 +9,8 @@
 #include "editor/editor_timer.h"
 #include "editor/frame.h"
 #include "editor/visuals.h"
-#include "plugin/plugin_instance.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 #include "recording_canvas.h"
 #include "support/fake_editor_host.h"
 
@@ -169,7 +170,8 @@ TEST_F(TimerTest, DragKeepsTheEditorMoving) {
 // blocks come again it moves again. Real blocks go through the record's entry function.
 class AudioStopTest : public ::testing::Test {
 protected:
-    std::unique_ptr<PluginInstance> inst = std::make_unique<PluginInstance>(nullptr);
+    std::unique_ptr<vst2::Vst2Effect> fx = std::make_unique<vst2::Vst2Effect>(nullptr);
+    PluginInstance* inst = &fx->instance;
     FakeEditorHost host = clockAt(100000);
     std::vector<float> left = std::vector<float>(512), right = std::vector<float>(512);
     long long sample = 0;
@@ -186,7 +188,7 @@ protected:
         std::vector<float> outL(512), outR(512);
         float* in[] = {left.data(), right.data()};
         float* out[] = {outL.data(), outR.data()};
-        inst->effect.processReplacing(&inst->effect, in, out, 512);
+        fx->effect.processReplacing(&fx->effect, in, out, 512);
     }
     int tick() {
         const int before = host.invalidations;
@@ -219,7 +221,8 @@ protected:
 TEST_F(AudioStopTest, SuspendedOrSilentHostLeavesTheEditorAtRest) {
     for (const bool suspend : {true, false}) {
         SCOPED_TRACE(suspend ? "suspended" : "no more blocks");
-        inst = std::make_unique<PluginInstance>(nullptr);
+        fx = std::make_unique<vst2::Vst2Effect>(nullptr);
+        inst = &fx->instance;
         sample = 0;
         bool hitSeen = false;
         for (int i = 0; i < 80; ++i) {
@@ -231,7 +234,7 @@ TEST_F(AudioStopTest, SuspendedOrSilentHostLeavesTheEditorAtRest) {
         ASSERT_TRUE(hitSeen);
         ASSERT_TRUE(shown().inBar && shown().outBar && shown().scopeRaised);
 
-        if (suspend) inst->effect.dispatcher(&inst->effect, vst::effMainsChanged, 0, 0, nullptr, 0.0f);
+        if (suspend) fx->effect.dispatcher(&fx->effect, vst::effMainsChanged, 0, 0, nullptr, 0.0f);
         // 200 ms without a block, then the smoothing's decay and one last frame.
         int painted = 0;
         for (int i = 0; i < 40; ++i) painted += tick();

@@ -8,8 +8,9 @@
 #include "common/parameter_ids.h"
 #include "editor/value_entry.h"
 #include "editor_fakes.h"
-#include "plugin/model/parameters.h"
-#include "plugin/plugin_instance.h"
+#include "model/parameters.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 
 namespace korven::editor {
 namespace {
@@ -18,7 +19,8 @@ class ValueCommitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testhost::hostCalls().clear();
-        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
+        fx = std::make_unique<vst2::Vst2Effect>(testhost::recordingHostCallback);
+        inst = &fx->instance;
     }
     // Types the keys one by one on `target` and presses Enter; returns Enter's answer.
     bool typeAndCommit(int target, const std::string& keys) {
@@ -31,7 +33,8 @@ protected:
     float param(int index) const { return inst->param(index); }
 
     editortest::TemporaryUserFolder userFolder;
-    std::unique_ptr<PluginInstance> inst;
+    std::unique_ptr<vst2::Vst2Effect> fx;
+    PluginInstance* inst = nullptr;
 };
 
 TEST_F(ValueCommitTest, TypedTextInTheKnobsUnits) {

@@ -5,7 +5,8 @@
 
 #include "common/parameter_ids.h"
 #include "editor/value_entry.h"
-#include "vst/vst_abi.h"
+#include "format/vst2/host_keys.h"
+#include "format/vst2/vst_abi.h"
 
 namespace korven::editor {
 namespace {
@@ -137,6 +138,7 @@ TEST(ValueEntryKey, EnterAfterExpiryIsNotUsed) {
     EXPECT_EQ(valueEntryKey(back, winkey::kBack, kT0 + 8001), kKeyNotUsed);
 }
 
+// The VST 2.4 adapter's key codes, translated as effEditKeyDown translates them.
 TEST(ValueEntryHostKey, VstVirtualKeysThenCharacters) {
     struct Case { int character; int hostKey; const char* start; const char* text; int result; };
     const Case cases[] = {
@@ -162,13 +164,13 @@ TEST(ValueEntryHostKey, VstVirtualKeysThenCharacters) {
     };
     for (const Case& c : cases) {
         ValueEntry entry = aimedAt(kSens, c.start, *c.start ? kT0 : 0);
-        EXPECT_EQ(valueEntryHostKey(entry, c.character, c.hostKey, kT0 + 1), c.result)
+        EXPECT_EQ(valueEntryHostKey(entry, c.character, vst2::editorKeyOf(c.hostKey), kT0 + 1), c.result)
             << c.character << "/" << c.hostKey;
         EXPECT_EQ(entry.text, c.text) << c.character << "/" << c.hostKey;
     }
     ValueEntry none;
     EXPECT_EQ(valueEntryHostKey(none, '5', 0, kT0), kKeyNotUsed);
-    EXPECT_EQ(valueEntryHostKey(none, 0, vst::VKEY_NUMPAD5, kT0), kKeyNotUsed);
+    EXPECT_EQ(valueEntryHostKey(none, 0, vst2::editorKeyOf(vst::VKEY_NUMPAD5), kT0), kKeyNotUsed);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "editor/editor_view.h"
 #include "editor/interaction.h"
 #include "editor/layout.h"
-#include "plugin/plugin_instance.h"
+#include "instance/plugin_instance.h"
+#include "model/parameters.h"
+#include "model/presets.h"
 #include "recording_canvas.h"
 #include "support/fake_editor_host.h"
 
@@ -149,14 +151,13 @@ TEST_F(ViewTest, ADestroyedWindowTakesItsSurfacesAndOnlyItsOwnHandle) {
 // a program change, the shield tripping or being reset) is painted at the next tick, once;
 // a tick with nothing changed since the shown frame paints nothing.
 TEST_F(ViewTest, ChangesFromOutsideArePaintedAtTheNextTickAtRest) {
-    vst::AEffect& effect = inst->effect;
     struct Case { const char* what; std::function<void()> change; bool paints; };
     const Case cases[] = {
-        {"host sets OutGain", [&] { effect.setParameter(&effect, kOutGain, 0.9f); }, true},
-        {"host sets the same value", [&] { effect.setParameter(&effect, kOutGain, 0.9f); }, false},
-        {"host sets Focus", [&] { effect.setParameter(&effect, kFocus, 1.0f); }, true},
-        {"host selects a program", [&] { effect.dispatcher(&effect, vst::effSetProgram, 0, 3, nullptr, 0.0f); }, true},
-        {"host selects it again", [&] { effect.dispatcher(&effect, vst::effSetProgram, 0, 3, nullptr, 0.0f); }, false},
+        {"host sets OutGain", [&] { setParameter(*inst, kOutGain, 0.9f); }, true},
+        {"host sets the same value", [&] { setParameter(*inst, kOutGain, 0.9f); }, false},
+        {"host sets Focus", [&] { setParameter(*inst, kFocus, 1.0f); }, true},
+        {"host selects a program", [&] { setProgram(*inst, 3); }, true},
+        {"host selects it again", [&] { setProgram(*inst, 3); }, false},
         {"the shield trips", [&] { inst->trip(); }, true},
         {"it is reset", [&] { inst->clearTrip(); }, true},
         {"nothing", [] {}, false},

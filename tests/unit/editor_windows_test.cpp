@@ -9,8 +9,8 @@
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/editor_windows.h"
-#include "plugin/dispatcher.h"
-#include "plugin/plugin_instance.h"
+#include "format/vst2/dispatcher.h"
+#include "instance/plugin_instance.h"
 
 namespace korven::editor {
 namespace {
@@ -38,36 +38,36 @@ public:
     int hostFrame = 0, window = 0;
 };
 
-intptr_t send(PluginInstance& inst, int32_t opcode, void* ptr = nullptr) {
-    return dispatch(inst, &inst.effect, opcode, 0, 0, ptr, 0.0f);
+intptr_t send(vst2::Vst2Effect& fx, int32_t opcode, void* ptr = nullptr) {
+    return vst2::dispatch(fx, opcode, 0, 0, ptr, 0.0f);
 }
 
 TEST(EditorWindows, TheHostsOpcodesReachTheNativeWindows) {
     using Log = std::vector<std::string>;
     LoggingWindows windows;
-    auto inst = std::make_unique<PluginInstance>(nullptr, &windows);
-    EXPECT_EQ(send(*inst, vst::effEditIdle), 1);
+    auto fx = std::make_unique<vst2::Vst2Effect>(nullptr, &windows);
+    EXPECT_EQ(send(*fx, vst::effEditIdle), 1);
 
-    EXPECT_EQ(send(*inst, vst::effEditOpen, &windows.hostFrame), 1);
-    EXPECT_EQ(send(*inst, vst::effEditOpen, &windows.hostFrame), 0) << "the windows' answer: one is open";
-    EXPECT_EQ(send(*inst, vst::effEditIdle), 1);
-    EXPECT_EQ(send(*inst, vst::effEditClose), 1);
-    EXPECT_EQ(inst->editor.editorWindow, nullptr);
+    EXPECT_EQ(send(*fx, vst::effEditOpen, &windows.hostFrame), 1);
+    EXPECT_EQ(send(*fx, vst::effEditOpen, &windows.hostFrame), 0) << "the windows' answer: one is open";
+    EXPECT_EQ(send(*fx, vst::effEditIdle), 1);
+    EXPECT_EQ(send(*fx, vst::effEditClose), 1);
+    EXPECT_EQ(fx->instance.editor.editorWindow, nullptr);
     EXPECT_EQ(windows.log, (Log{"idle closed", "create in host frame", "create in host frame", "idle", "destroy"}));
 
     windows.log.clear();
-    inst.reset();
+    fx.reset();
     EXPECT_EQ(windows.log, (Log{"destroy", "shutdown"}));
 }
 
 TEST(EditorWindows, ARefusedWindowOrNoneLeavesTheEditorClosed) {
     LoggingWindows windows;
     windows.refuse = true;
-    PluginInstance refused(nullptr, &windows);
+    vst2::Vst2Effect refused(nullptr, &windows);
     EXPECT_EQ(send(refused, vst::effEditOpen, &windows.hostFrame), 0);
-    EXPECT_EQ(refused.editor.editorWindow, nullptr);
+    EXPECT_EQ(refused.instance.editor.editorWindow, nullptr);
 
-    PluginInstance none(nullptr);  // no native windows at all
+    vst2::Vst2Effect none(nullptr);  // no native windows at all
     EXPECT_EQ(send(none, vst::effEditOpen, &windows.hostFrame), 0);
     EXPECT_EQ(send(none, vst::effEditIdle), 1);
     EXPECT_EQ(send(none, vst::effEditClose), 1);

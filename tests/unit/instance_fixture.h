@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/plugin_instance.h"
+#include "format/vst2/vst2_effect.h"
+#include "instance/plugin_instance.h"
 #include "support/host_calls.h"
 
 namespace korven::testing {
@@ -18,14 +19,17 @@ class InstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hostCalls().clear();
-        inst = std::make_unique<PluginInstance>(testhost::recordingHostCallback);
+        fx = std::make_unique<vst2::Vst2Effect>(testhost::recordingHostCallback);
+        inst = &fx->instance;
     }
     void TearDown() override {
-        if (inst) inst.reset();
+        fx.reset();
+        inst = nullptr;
     }
     float param(int index) const { return inst->param(index); }
 
-    std::unique_ptr<PluginInstance> inst;
+    std::unique_ptr<vst2::Vst2Effect> fx;
+    PluginInstance* inst = nullptr;
 };
 
 }  // namespace korven::testing

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/model/number_text.h"
+#include "model/number_text.h"
 
 namespace korven {
 namespace {

@@ -8,8 +8,8 @@
 #include "common/parameter_table.h"
 #include "editor/layout.h"
 #include "instance_fixture.h"
-#include "plugin/model/parameters.h"
-#include "plugin/model/presets.h"
+#include "model/parameters.h"
+#include "model/presets.h"
 
 namespace korven::testing {
 namespace {

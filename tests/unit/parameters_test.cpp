@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "instance_fixture.h"
-#include "plugin/model/parameters.h"
+#include "model/parameters.h"
 
 namespace korven::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "instance_fixture.h"
-#include "plugin/model/parameters.h"
-#include "plugin/model/presets.h"
+#include "model/parameters.h"
+#include "model/presets.h"
 
 namespace korven::testing {
 namespace {
@@ -11,7 +11,7 @@ using PresetsTest = InstanceTest;
 
 TEST_F(PresetsTest, BankHoldsTheThirtyFactoryPrograms) {
     ASSERT_EQ(inst->programCount(), 30);
-    EXPECT_EQ(inst->effect.numPrograms, 30);
+    EXPECT_EQ(fx->effect.numPrograms, 30);
     EXPECT_EQ(inst->presets[0].name, "Default Neutral");
     EXPECT_EQ(inst->presets[8].name, "Brutal Drum Smack");
     EXPECT_EQ(inst->presets[29].name, "Master Micro-Punch");

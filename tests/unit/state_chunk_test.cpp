@@ -5,9 +5,9 @@
 #include <string>
 
 #include "instance_fixture.h"
-#include "plugin/model/parameters.h"
-#include "plugin/model/presets.h"
-#include "plugin/model/state_chunk.h"
+#include "model/parameters.h"
+#include "model/presets.h"
+#include "model/state_chunk.h"
 
 namespace korven::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/ui/update_panel_render.h"
+#include "native/x11/update_panel_render.h"
 #include "update/http_operations.h"
 #include "update/manifest_reader.h"
 

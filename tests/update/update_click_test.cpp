@@ -8,7 +8,7 @@
 #include "editor/editor_view.h"
 #include "editor/layout.h"
 #include "net/test_server.h"
-#include "plugin/plugin_instance.h"
+#include "instance/plugin_instance.h"
 #include "support/fake_editor_host.h"
 #include "update_test_support.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/ui/update_panel_render.h"
+#include "native/x11/update_panel_render.h"
 
 namespace {
 

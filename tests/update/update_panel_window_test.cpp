@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/window_picture.h"
-#include "platform/win32/ui/update_panel_win32.h"
+#include "native/win32/update_panel_win32.h"
 #include "update/update_control.h"
 #include "update/update_panel.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "vst/vst_abi.h"
+#include "format/vst2/vst_abi.h"
 
 namespace korven::render {
 

@@ -8,7 +8,7 @@
 #include "errors.h"
 #include "common/parameter_table.h"
 #include "common/unit_range.h"
-#include "plugin/model/number_text.h"
+#include "model/number_text.h"
 
 namespace korven::render {
 namespace {

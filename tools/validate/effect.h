@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host_module.h"
-#include "vst/vst_abi.h"
+#include "format/vst2/vst_abi.h"
 
 namespace korven::validate {
 

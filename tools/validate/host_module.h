@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "vst/vst_abi.h"
+#include "format/vst2/vst_abi.h"
 
 namespace korven::validate {
 
