@@ -13,6 +13,19 @@ const char* componentName(Component component) {
         case Component::SetParameter: return "SetParameter";
         case Component::GetParameter: return "GetParameter";
         case Component::WndProc: return "WndProc";
+        case Component::Instantiate: return "Instantiate";
+        case Component::ConnectPort: return "ConnectPort";
+        case Component::Activate: return "Activate";
+        case Component::Run: return "Run";
+        case Component::Deactivate: return "Deactivate";
+        case Component::Cleanup: return "Cleanup";
+        case Component::StateSave: return "StateSave";
+        case Component::StateRestore: return "StateRestore";
+        case Component::UiInstantiate: return "UiInstantiate";
+        case Component::UiPortEvent: return "UiPortEvent";
+        case Component::UiIdle: return "UiIdle";
+        case Component::UiResize: return "UiResize";
+        case Component::UiCleanup: return "UiCleanup";
     }
     return "Unknown";
 }

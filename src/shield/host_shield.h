@@ -10,7 +10,28 @@ namespace korven::shield {
 
 class ShieldedPlugin;
 
-enum class Component { Dispatcher, ProcessReplacing, SetParameter, GetParameter, WndProc };
+// The guarded entries by the names the fault log gives them: VST 2.4's, the editor
+// window's, and LV2's plug-in and UI entries.
+enum class Component {
+    Dispatcher,
+    ProcessReplacing,
+    SetParameter,
+    GetParameter,
+    WndProc,
+    Instantiate,
+    ConnectPort,
+    Activate,
+    Run,
+    Deactivate,
+    Cleanup,
+    StateSave,
+    StateRestore,
+    UiInstantiate,
+    UiPortEvent,
+    UiIdle,
+    UiResize,
+    UiCleanup,
+};
 
 const char* componentName(Component component);
 
