@@ -90,8 +90,9 @@ TEST(PortValueRoundTrip, PresetPortValuesMapBackToTheProgramsValues) {
         std::printf("  %-8s %-10s %5d %4d %12lld %11.3g  %s\n", row.name, kind, f.exact, f.off,
                     static_cast<long long>(f.worstSteps), static_cast<double>(f.worstAbs), f.worstProgram.c_str());
         // A continuous value comes back within a few float steps of the program's.
+        // A few roundings each way: within two float steps (today's programs: one at most).
         if (row.kind == ParamKind::kContinuous) {
-            EXPECT_LE(f.worstSteps, 4) << row.name;
+            EXPECT_LE(f.worstSteps, 2) << row.name;
         }
     }
 }
