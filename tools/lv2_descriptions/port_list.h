@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/parameter_ids.h"
+
 namespace korven::lv2 {
 
 enum class PortFlow { kInput, kOutput };
@@ -31,8 +33,8 @@ struct PortDescription {
     std::string designation;  // "lv2:enabled" or empty
 };
 
-constexpr int kEnabledPort = 17;  // after the parameters
-constexpr int kPortCount = 26;    // 17 parameters, enabled, 4 audio, 4 meters
+constexpr int kEnabledPort = kNumParams;     // after the parameters
+constexpr int kPortCount = kNumParams + 9;    // the parameters, enabled, 4 audio, 4 meters
 
 // Every port in index order. Throws std::invalid_argument when two symbols would be the
 // same or a symbol would not be valid.
