@@ -14,6 +14,7 @@
 
 #include "support/loaded_plugin.h"
 #include "test_host_window.h"
+#include "window_cases.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ void CALLBACK pickFromMenu(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 class InteractionWindowTest : public ::testing::Test {
-protected:
+public:  // the shared cases' driver works through these
+
     void SetUp() override {
         wchar_t temp[MAX_PATH];
         ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
@@ -118,56 +120,49 @@ TEST_F(InteractionWindowTest, DragsAKnobAndSavesOnRelease) {
     EXPECT_NE(saved.find(",0.554300,"), std::string::npos) << saved;
 }
 
+// The cases both native windows share, through window messages sent to the editor.
+class Win32Driver : public korven::windowcases::WindowDriver {
+public:
+    explicit Win32Driver(InteractionWindowTest& test) : t_(test) {}
+    void click(int x, int y) override { t_.click(x, y); }
+    void doubleClick(int x, int y) override {
+        t_.click(x, y);  // down, up ...
+        t_.send(WM_LBUTTONDBLCLK, MK_LBUTTON, x, y);  // ... and the double click
+        t_.send(WM_LBUTTONUP, 0, x, y);
+    }
+    void rightClick(int x, int y) override {
+        t_.send(WM_RBUTTONDOWN, MK_RBUTTON, x, y);
+        t_.send(WM_RBUTTONUP, 0, x, y);
+    }
+    void wheel(int x, int y, bool up) override { t_.wheel(x, y, up ? 120 : -120); }
+    float param(int index) override { return t_.param(index); }
+    void setParam(int index, float value) override { t_.effect->setParameter(t_.effect, index, value); }
+    std::vector<int> toldIndices() override {
+        std::vector<int> indices;
+        for (const auto& call : automations()) indices.push_back(call.index);
+        return indices;
+    }
+    void clearTold() override { hostCalls().clear(); }
+    std::string vaultText() override { return t_.vaultText(); }
+    void removeVault() override { std::filesystem::remove(t_.vaultFile()); }
+
+private:
+    InteractionWindowTest& t_;
+};
+
 TEST_F(InteractionWindowTest, SegmentsTogglesAndBypass) {
-    click(246, 132);  // speed "SLOW"
-    EXPECT_EQ(param(1), 1.0f);
-    click(250, 196);  // focus "HIGH"
-    EXPECT_EQ(param(8), 1.0f);
-    click(900, 566);  // auto-link
-    EXPECT_EQ(param(5), 1.0f);
-    click(114, 132);  // the gap's left edge belongs to no segment
-    EXPECT_EQ(param(1), 1.0f);
-    EXPECT_EQ(vaultText().rfind("KORVENTSI_V1:0:0.500000,1.000000,", 0), 0u) << vaultText();
-
-    std::filesystem::remove(vaultFile());
-    click(960, 25);  // bypass button: toggled, told, not saved
-    EXPECT_EQ(param(11), 1.0f);
-    click(1078, 25);  // green dot
-    EXPECT_EQ(param(11), 0.0f);
-    EXPECT_FALSE(std::filesystem::exists(vaultFile()));
-
-    const auto told = automations();
-    ASSERT_EQ(told.size(), 5u);
-    const int indices[] = {1, 8, 5, 11, 11};
-    for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].index, indices[i]) << i;
+    Win32Driver driver(*this);
+    korven::windowcases::runSegmentsTogglesAndBypass(driver);
 }
 
 TEST_F(InteractionWindowTest, WheelStepsOverKnobsAndPassesElsewhere) {
-    effect->setParameter(effect, 15, 0.99f);
-    wheel(94, 296, 120);  // SENSITIVITY
-    EXPECT_EQ(param(15), 1.0f);
-    wheel(94, 296, -120);
-    EXPECT_NEAR(param(15), 0.98f, 1e-6f);
-    EXPECT_TRUE(std::filesystem::exists(vaultFile()));
-    hostCalls().clear();
-    wheel(570, 500, 120);  // the scope
-    EXPECT_TRUE(hostCalls().empty());
-    EXPECT_NEAR(param(15), 0.98f, 1e-6f);
+    Win32Driver driver(*this);
+    korven::windowcases::runWheelSteps(driver);
 }
 
 TEST_F(InteractionWindowTest, DoubleAndRightClickReset) {
-    effect->setParameter(effect, 10, 0.3f);
-    effect->setParameter(effect, 13, 0.6f);
-    click(1046, 466);  // DRY / WET: down, up ...
-    send(WM_LBUTTONDBLCLK, MK_LBUTTON, 1046, 466);  // ... and the double click
-    send(WM_LBUTTONUP, 0, 1046, 466);
-    EXPECT_EQ(param(10), 1.0f);
-    send(WM_RBUTTONDOWN, MK_RBUTTON, 914, 346);  // TRANS DRIVE
-    EXPECT_EQ(param(13), 0.0f);
-    const auto told = automations();
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].index, 10);
-    EXPECT_EQ(told[1].index, 13);
+    Win32Driver driver(*this);
+    korven::windowcases::runResets(driver);
 }
 
 TEST_F(InteractionWindowTest, TypesThroughTheHostAndTheWindow) {

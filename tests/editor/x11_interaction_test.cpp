@@ -8,6 +8,7 @@
 #include "instance/plugin_instance.h"  // before Xlib, whose macros clash with the editor's names
 #include "format/vst2/vst2_effect.h"
 #include "support/loaded_plugin.h"
+#include "window_cases.h"
 #include "x11_editor_fixture.h"
 
 #include <X11/keysym.h>
@@ -26,7 +27,13 @@ using korven::x11test::expectLayout;
 using korven::x11test::framePixelsDiffering;
 
 class X11InteractionTest : public korven::x11test::X11EditorFixture {
-protected:
+public:  // the shared cases' driver works through these
+    using X11EditorFixture::editor;
+    using X11EditorFixture::effect;
+    using X11EditorFixture::folder;
+    using X11EditorFixture::host;
+    using X11EditorFixture::idle;
+
     void SetUp() override {
         X11EditorFixture::SetUp();
         hostCalls().clear();
@@ -106,75 +113,71 @@ TEST_F(X11InteractionTest, MotionLightsTheKnobUnderThePointer) {
     EXPECT_TRUE(hostCalls().empty()) << "hovering changes no parameter";
 }
 
-TEST_F(X11InteractionTest, SegmentsTogglesAndBypass) {
-    struct Case {
-        int x, y;
-        int index;
-        float value;
-    };
-    const Case clicks[] = {
-        {246, 132, 1, 1.0f},  // speed "SLOW"
-        {250, 196, 8, 1.0f},  // focus "HIGH"
-        {900, 566, 5, 1.0f},  // auto-link on
-        {114, 132, 1, 1.0f},  // the gap's left edge belongs to no segment
-        {960, 25, 11, 1.0f},  // bypass button
-        {1078, 25, 11, 0.0f}, // green dot
-    };
-    for (const Case& c : clicks) {
-        click(c.x, c.y);
-        EXPECT_EQ(param(c.index), c.value) << c.x << "," << c.y;
+// The cases both native windows share, through real pointer events.
+class X11Driver : public korven::windowcases::WindowDriver {
+public:
+    explicit X11Driver(X11InteractionTest& test) : t_(test) {}
+    void click(int x, int y) override {
+        t_.pause();  // never the second click of a double click
+        t_.click(x, y);
     }
-    const auto told = automations();
-    ASSERT_EQ(told.size(), 5u);
-    const int indices[] = {1, 8, 5, 11, 11};
-    for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].index, indices[i]) << i;
-    EXPECT_EQ(folder.vaultText().rfind("KORVENTSI_V1:0:0.500000,1.000000,", 0), 0u) << folder.vaultText();
+    void doubleClick(int x, int y) override {
+        t_.pause();
+        t_.host.click(t_.editor, x, y);
+        t_.host.click(t_.editor, x, y);
+        t_.idle();
+    }
+    void rightClick(int x, int y) override {
+        t_.pause();
+        t_.click(x, y, 3);
+    }
+    void wheel(int x, int y, bool up) override { t_.wheel(x, y, up); }
+    float param(int index) override { return t_.param(index); }
+    void setParam(int index, float value) override { t_.effect->setParameter(t_.effect, index, value); }
+    std::vector<int> toldIndices() override {
+        std::vector<int> indices;
+        for (const auto& call : automations()) indices.push_back(call.index);
+        return indices;
+    }
+    void clearTold() override { hostCalls().clear(); }
+    std::string vaultText() override { return t_.folder.vaultText(); }
+    void removeVault() override { std::filesystem::remove(t_.folder.vaultFile()); }
+
+private:
+    X11InteractionTest& t_;
+};
+
+TEST_F(X11InteractionTest, SegmentsTogglesAndBypass) {
+    X11Driver driver(*this);
+    korven::windowcases::runSegmentsTogglesAndBypass(driver);
 }
 
 TEST_F(X11InteractionTest, WheelStepsOverKnobsAndPassesTheRestToTheHost) {
-    effect->setParameter(effect, 15, 0.99f);
-    wheel(94, 296, true);  // SENSITIVITY
-    EXPECT_EQ(param(15), 1.0f);
-    wheel(94, 296, false);
-    EXPECT_NEAR(param(15), 0.98f, 1e-6f);
-    EXPECT_TRUE(std::filesystem::exists(folder.vaultFile()));
-    EXPECT_TRUE(host.parentPresses().empty()) << "notches used on a knob stay with the editor";
-    hostCalls().clear();
-    wheel(570, 500, true);  // the scope
-    EXPECT_TRUE(hostCalls().empty());
-    EXPECT_NEAR(param(15), 0.98f, 1e-6f);
+    X11Driver driver(*this);
+    korven::windowcases::runWheelSteps(driver);
+    // Of the three notches only the one over the scope went on to the host's window.
     const auto passed = host.parentPresses();
     ASSERT_EQ(passed.size(), 1u);
     EXPECT_EQ(passed[0], 4u);
 }
 
 TEST_F(X11InteractionTest, DoubleAndRightClickReset) {
+    X11Driver driver(*this);
+    korven::windowcases::runResets(driver);
+    // The editor tells a double click itself on X11: the second click within 2 pixels.
     struct Case {
         const char* what;
-        int secondDx;  // where the second click lands, from the first
-        int button;
-        int index;
-        float before, after;
+        int secondDx;
+        float after;
     };
-    const Case cases[] = {
-        {"double-click DRY / WET", 0, 1, 10, 0.3f, 1.0f},
-        {"double-click 2 pixels off", 2, 1, 10, 0.3f, 1.0f},
-        {"two clicks 3 pixels apart", 3, 1, 10, 0.3f, 0.3f},
-        {"right-click TRANS DRIVE", -1, 3, 13, 0.6f, 0.0f},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{"2 pixels off", 2, 1.0f}, Case{"3 pixels apart", 3, 0.3f}}) {
         SCOPED_TRACE(c.what);
-        effect->setParameter(effect, c.index, c.before);
+        effect->setParameter(effect, 10, 0.3f);
         pause();
-        const int x = c.index == 10 ? 1046 : 914, y = c.index == 10 ? 466 : 346;
-        if (c.secondDx >= 0) {
-            host.click(editor, x, y);
-            host.click(editor, x + c.secondDx, y);
-        } else {
-            host.click(editor, x, y, c.button);
-        }
+        host.click(editor, 1046, 466);
+        host.click(editor, 1046 + c.secondDx, 466);
         idle();
-        EXPECT_FLOAT_EQ(param(c.index), c.after);
+        EXPECT_FLOAT_EQ(param(10), c.after);
     }
 }
 
