@@ -19,13 +19,15 @@
 #include "unit/recording_canvas.h"
 
 namespace korven {
+
+using namespace korven::draw;
 namespace {
 
 // Recording surfaces: every canvas records into one list, layers keep no pixels, and a
 // part of a layer can be copied, as on the real backends.
 class RecordingSurfaces : public editor::ViewSurfaces {
 public:
-    class NoPixels : public editor::Layer {
+    class NoPixels : public draw::Layer {
     public:
         NoPixels(int w, int h) : w_(w), h_(h) {}
         int width() const override { return w_; }
@@ -35,14 +37,14 @@ public:
     private:
         int w_, h_;
     };
-    std::unique_ptr<editor::Layer> createLayer(int w, int h) override { return std::make_unique<NoPixels>(w, h); }
-    std::unique_ptr<editor::Canvas> canvasOn(editor::Layer&) override {
+    std::unique_ptr<draw::Layer> createLayer(int w, int h) override { return std::make_unique<NoPixels>(w, h); }
+    std::unique_ptr<draw::Canvas> canvasOn(draw::Layer&) override {
         return std::make_unique<editor::RecordingCanvas>(&ops);
     }
-    void copyLayer(const editor::Layer&, editor::Layer&) override { ++copies; }
+    void copyLayer(const draw::Layer&, draw::Layer&) override { ++copies; }
     bool copiesLayerAreas() const override { return true; }
-    void copyLayerArea(const editor::Layer&, editor::Layer&, editor::Rect) override { ++copies; }
-    void present(const editor::Layer&, editor::Rect) override {}
+    void copyLayerArea(const draw::Layer&, draw::Layer&, editor::Rect) override { ++copies; }
+    void present(const draw::Layer&, editor::Rect) override {}
     std::vector<editor::DrawOp> ops;
     int copies = 0;
 };
@@ -78,7 +80,7 @@ struct MeasuredCount {
 
 [[gnu::noinline]] void measuredStaticLayer(editor::ViewSurfaces& surfaces, int w, int h) {
     ++measured.calls;
-    std::unique_ptr<editor::Layer> layer = surfaces.createLayer(w, h);
+    std::unique_ptr<draw::Layer> layer = surfaces.createLayer(w, h);
     editor::drawStaticLayer(*surfaces.canvasOn(*layer));
 }
 
@@ -146,7 +148,7 @@ void BM_StaticLayerRecording(benchmark::State& state) {
     double calls = 0, frames = 0;
     for (auto _ : state) {
         surfaces.ops.clear();
-        std::unique_ptr<editor::Layer> layer = surfaces.createLayer(static_cast<int>(state.range(0)),
+        std::unique_ptr<draw::Layer> layer = surfaces.createLayer(static_cast<int>(state.range(0)),
                                                                     static_cast<int>(state.range(1)));
         editor::drawStaticLayer(*surfaces.canvasOn(*layer));
         calls += static_cast<double>(surfaces.ops.size());

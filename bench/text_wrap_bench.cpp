@@ -24,14 +24,14 @@ bool fitsIn60(const std::u16string& line) {
 
 void BM_WrapWhole(benchmark::State& state) {
     const std::u16string text = words(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(korven::editor::wrapText(text, fitsIn60));
+    for (auto _ : state) benchmark::DoNotOptimize(korven::draw::wrapText(text, fitsIn60));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_WrapWhole)->Arg(2000)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_WrapSevenLines(benchmark::State& state) {
     const std::u16string text = words(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(korven::editor::wrapText(text, fitsIn60, 7));
+    for (auto _ : state) benchmark::DoNotOptimize(korven::draw::wrapText(text, fitsIn60, 7));
 }
 BENCHMARK(BM_WrapSevenLines)->Arg(2000)->Arg(1 << 20);
 

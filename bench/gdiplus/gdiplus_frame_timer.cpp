@@ -53,7 +53,7 @@ void timeSize(HDC dc, int w, int h, int frames) {
 
     const double staticMs = medianMs(std::max(3, frames / 4), [&] {
         return timed([&] {
-            std::unique_ptr<korven::editor::Layer> layer = surfaces.createLayer(w, h);
+            std::unique_ptr<korven::draw::Layer> layer = surfaces.createLayer(w, h);
             korven::editor::drawStaticLayer(*surfaces.canvasOn(*layer));
         });
     });

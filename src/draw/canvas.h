@@ -12,7 +12,7 @@
 
 #include "draw/surfaces.h"
 
-namespace korven::editor {
+namespace korven::draw {
 
 using Argb = uint32_t;  // 0xAARRGGBB
 
@@ -131,4 +131,4 @@ std::u16string widen(const char* text);
 // UTF-8 text for the canvas; each byte of a broken sequence becomes U+FFFD.
 std::u16string widenUtf8(const std::string& text);
 
-}  // namespace korven::editor
+}  // namespace korven::draw

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace korven::editor {
+namespace korven::draw {
 namespace {
 
 constexpr RectF kEverywhere{-1.0e6f, -1.0e6f, 2.0e6f, 2.0e6f};
@@ -325,4 +325,4 @@ void DisplayListRecorder::drawBitmap(const Bitmap& bitmap, RectF dest, bool high
     finish(op, grow(dest, 1.0f));
 }
 
-}  // namespace korven::editor
+}  // namespace korven::draw

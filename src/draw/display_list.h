@@ -11,7 +11,7 @@
 
 #include "draw/canvas.h"
 
-namespace korven::editor {
+namespace korven::draw {
 
 struct DisplayOp {
     enum Kind {
@@ -92,4 +92,4 @@ RectF unite(RectF a, RectF b);
 RectF intersect(RectF a, RectF b);
 bool isEmpty(RectF r);
 
-}  // namespace korven::editor
+}  // namespace korven::draw

@@ -3,7 +3,7 @@
 
 #include "draw/canvas.h"
 
-namespace korven::editor::palette {
+namespace korven::draw::palette {
 
 constexpr Argb Cyan = 0xFF6EC4E8;
 constexpr Argb CyanLight = 0xFFA2E0F8;
@@ -19,9 +19,9 @@ constexpr Argb InsetFill = 0xFF06090F;
 constexpr Argb InsetBorder = 0xA51C2738;
 constexpr Argb TrackFill = 0xFF121824;
 
-}  // namespace korven::editor::palette
+}  // namespace korven::draw::palette
 
-namespace korven::editor {
+namespace korven::draw {
 
 inline constexpr TextFormat FormatCenter{Align::Center, Align::Center, false, false};
 inline constexpr TextFormat FormatLeft{Align::Near, Align::Center, false, false};
@@ -31,4 +31,4 @@ inline constexpr TextFormat FormatButton{Align::Center, Align::Center, true, tru
 inline Font boldFont(float size) { return Font{"Segoe UI", size, true}; }
 inline Font regularFont(float size) { return Font{"Segoe UI", size, false}; }
 
-}  // namespace korven::editor
+}  // namespace korven::draw

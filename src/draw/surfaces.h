@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace korven::editor {
+namespace korven::draw {
 
 class Bitmap {
 public:
@@ -29,4 +29,4 @@ public:
 // Pre-rendered knob faces by radius (10..72).
 using KnobFaceCache = std::map<int, std::unique_ptr<Bitmap>>;
 
-}  // namespace korven::editor
+}  // namespace korven::draw

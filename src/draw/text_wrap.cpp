@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korven::editor {
+namespace korven::draw {
 namespace {
 
 using Fits = std::function<bool(const std::u16string&)>;
@@ -72,4 +72,4 @@ std::vector<std::u16string> wrapText(const std::u16string& text, const Fits& fit
     return lines;
 }
 
-}  // namespace korven::editor
+}  // namespace korven::draw

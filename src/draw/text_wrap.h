@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace korven::editor {
+namespace korven::draw {
 
 constexpr size_t kNoLineLimit = SIZE_MAX;
 
@@ -22,4 +22,4 @@ std::vector<std::u16string> wrapText(const std::u16string& text,
                                      const std::function<bool(const std::u16string&)>& fits,
                                      size_t maxLines = kNoLineLimit);
 
-}  // namespace korven::editor
+}  // namespace korven::draw

@@ -5,7 +5,7 @@
 #include "common/base_size.h"
 #include "draw/palette.h"
 
-namespace korven::editor {
+namespace korven::draw {
 
 std::u16string widen(const std::string& text) {
     std::u16string wide;
@@ -168,4 +168,4 @@ void drawStatusDot(Canvas& c, float x, Argb colour, bool dimmed, bool hovered) {
     c.strokeEllipse({x - d + 0.5f, y - d + 0.5f, 2 * d - 1, 2 * d - 1}, Pen::solid(0x6EFFFFFF, 0.7f));
 }
 
-}  // namespace korven::editor
+}  // namespace korven::draw

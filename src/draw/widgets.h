@@ -6,7 +6,7 @@
 
 #include "draw/canvas.h"
 
-namespace korven::editor {
+namespace korven::draw {
 
 // Fills (brush) and/or outlines (pen) a rounded rectangle; null skips that part.
 void roundedRect(Canvas& c, float x, float y, float w, float h, float r, const Brush* brush, const Pen* pen);
@@ -28,4 +28,4 @@ void drawTextAt(Canvas& c, const std::u16string& text, const Font& font, float x
 void drawTextIn(Canvas& c, const std::u16string& text, const Font& font, RectF rect, const TextFormat& format,
                 Argb colour);
 
-}  // namespace korven::editor
+}  // namespace korven::draw

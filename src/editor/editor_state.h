@@ -55,19 +55,19 @@ struct EditorState {
     // Hit rectangles of the controls, header buttons included.
     Layout layout;
 
-    KnobFaceCache knobFaceCache;
+    draw::KnobFaceCache knobFaceCache;
     ValueEntry valueEntry;
 
     bool compactMode = false;
     float uiScale = 1.0f;  // 1.0, or 0.8 compact; divisor for mouse positions
 
-    std::unique_ptr<Layer> staticLayer;  // redrawn only when the client size changes
-    std::unique_ptr<Layer> frameBuffer;  // each frame is composed here
+    std::unique_ptr<draw::Layer> staticLayer;  // redrawn only when the client size changes
+    std::unique_ptr<draw::Layer> frameBuffer;  // each frame is composed here
     // The drawing calls of the frame the frame buffer holds, when it was composed from
     // them; the next frame is redrawn only where its calls differ.
-    DisplayList shownFrame;
+    draw::DisplayList shownFrame;
     bool shownFrameValid = false;
-    DisplayList nextFrame;  // the frame being recorded (its buffers are reused)
+    draw::DisplayList nextFrame;  // the frame being recorded (its buffers are reused)
 
     // The clock (milliseconds) of a window that ticks itself from the host's idle calls
     // (X11); null for the platform's monotonic clock. A test puts its own here to say

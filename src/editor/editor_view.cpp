@@ -12,6 +12,8 @@
 #include "model/plugin_model.h"
 
 namespace korven::editor {
+
+using namespace draw;
 namespace {
 
 bool hasSize(const std::unique_ptr<Layer>& layer, int cx, int cy) {

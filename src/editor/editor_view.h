@@ -23,17 +23,17 @@ struct EditorState;
 class ViewSurfaces {
 public:
     virtual ~ViewSurfaces() = default;
-    virtual std::unique_ptr<Layer> createLayer(int width, int height) = 0;
+    virtual std::unique_ptr<draw::Layer> createLayer(int width, int height) = 0;
     // A canvas on layer whose world transform maps base units onto the layer's pixels.
     // Its drawing is complete when it is destroyed.
-    virtual std::unique_ptr<Canvas> canvasOn(Layer& layer) = 0;
-    virtual void copyLayer(const Layer& from, Layer& to) = 0;  // the whole layer
+    virtual std::unique_ptr<draw::Canvas> canvasOn(draw::Layer& layer) = 0;
+    virtual void copyLayer(const draw::Layer& from, draw::Layer& to) = 0;  // the whole layer
     // Surfaces that can copy part of a layer let the view redraw only where a frame
     // changed since the last one; on the others every frame is composed whole.
     virtual bool copiesLayerAreas() const { return false; }
     // Copies area (pixels) of one layer into the same place of another.
-    virtual void copyLayerArea(const Layer& from, Layer& to, Rect area) { (void)from, (void)to, (void)area; }
-    virtual void present(const Layer& frame, Rect area) = 0;    // area of frame onto the window
+    virtual void copyLayerArea(const draw::Layer& from, draw::Layer& to, Rect area) { (void)from, (void)to, (void)area; }
+    virtual void present(const draw::Layer& frame, Rect area) = 0;    // area of frame onto the window
 };
 
 class EditorView {

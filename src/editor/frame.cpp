@@ -12,6 +12,8 @@
 
 namespace korven::editor {
 
+using namespace draw;
+
 void drawStaticLayer(Canvas& c) {
     drawBackground(c);
     drawLogo(c, 16, 11, 16.5f);

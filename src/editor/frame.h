@@ -10,14 +10,14 @@ namespace korven::editor {
 
 class EditorPort;
 
-void drawStaticLayer(Canvas& c);
-void drawFrame(Canvas& c, EditorPort& plugin);
+void drawStaticLayer(draw::Canvas& c);
+void drawFrame(draw::Canvas& c, EditorPort& plugin);
 
 // Pieces of the frame, in drawing order.
-void drawHeader(Canvas& c, EditorPort& plugin);
-void drawPanelControls(Canvas& c, EditorPort& plugin);
-void drawFooter(Canvas& c, const EditorPort& plugin);
-void drawShieldOverlay(Canvas& c);
+void drawHeader(draw::Canvas& c, EditorPort& plugin);
+void drawPanelControls(draw::Canvas& c, EditorPort& plugin);
+void drawFooter(draw::Canvas& c, const EditorPort& plugin);
+void drawShieldOverlay(draw::Canvas& c);
 
 // The part of a cx x cy frame a paint copies to the window: the invalid rectangle cut
 // to the client area, or the whole client area when nothing of it is left.

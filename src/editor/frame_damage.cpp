@@ -7,6 +7,8 @@
 #include "common/base_size.h"
 
 namespace korven::editor {
+
+using namespace draw;
 namespace {
 
 // Antialiasing and resampling reach a pixel or so past a shape's geometry.

@@ -9,9 +9,9 @@
 
 namespace korven::editor {
 
-std::vector<Rect> frameDamage(const DisplayList& shown, const DisplayList& next, int cx, int cy);
+std::vector<Rect> frameDamage(const draw::DisplayList& shown, const draw::DisplayList& next, int cx, int cy);
 
 // A pixel rectangle of a cx x cy frame in base units.
-RectF baseUnits(Rect pixels, int cx, int cy);
+draw::RectF baseUnits(Rect pixels, int cx, int cy);
 
 }  // namespace korven::editor

@@ -8,6 +8,8 @@
 #include "model/presets.h"
 
 namespace korven::editor {
+
+using namespace draw;
 namespace {
 
 void button(Canvas& c, const Rect& r, float h, const std::u16string& text, bool active, bool amber, bool hovered,

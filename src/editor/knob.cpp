@@ -8,6 +8,8 @@
 #include "model/number_text.h"
 
 namespace korven::editor {
+
+using namespace draw;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;

@@ -17,8 +17,8 @@ std::string knobValueText(const KnobSpec& knob, float v);
 std::string formatSignedValue(float value, int decimals, bool plusSign);
 
 // The face for radius r (clamped to 10..72), rendered on first use and kept in the cache.
-const Bitmap* knobFace(Canvas& c, KnobFaceCache& cache, int r);
-std::unique_ptr<Bitmap> renderKnobFace(Canvas& c, int r);
+const draw::Bitmap* knobFace(draw::Canvas& c, draw::KnobFaceCache& cache, int r);
+std::unique_ptr<draw::Bitmap> renderKnobFace(draw::Canvas& c, int r);
 
 struct KnobLook {
     float cx, cy, r;
@@ -32,12 +32,12 @@ struct KnobLook {
     bool amber;
 };
 
-void drawKnob(Canvas& c, KnobFaceCache& cache, const KnobLook& knob);
+void drawKnob(draw::Canvas& c, draw::KnobFaceCache& cache, const KnobLook& knob);
 
 // Centres a cached face of radius r at (cx, cy) at its own pixel size.
-void drawKnobFace(Canvas& c, KnobFaceCache& cache, float cx, float cy, float r);
+void drawKnobFace(draw::Canvas& c, draw::KnobFaceCache& cache, float cx, float cy, float r);
 
 // An arc of radius rho around (cx, cy).
-void drawCircleArc(Canvas& c, float cx, float cy, float rho, float start, float sweep, const Pen& pen);
+void drawCircleArc(draw::Canvas& c, float cx, float cy, float rho, float start, float sweep, const draw::Pen& pen);
 
 }  // namespace korven::editor

@@ -8,6 +8,8 @@
 
 namespace korven::editor {
 
+using namespace draw;
+
 // The boxes, labels and empty tracks never change and nothing under them does: they are
 // drawn once with the static layer.
 void drawMeterBoxes(Canvas& c) {

@@ -11,6 +11,8 @@
 #include "model/plugin_model.h"
 
 namespace korven::editor {
+
+using namespace draw;
 namespace {
 
 constexpr float kCx = 570.0f;

@@ -12,6 +12,8 @@
 #include "model/plugin_model.h"
 
 namespace korven::editor {
+
+using namespace draw;
 namespace {
 
 void segmentRow(Canvas& c, const Rect* rects, int count, const char* const* labels, int chosen, float h, bool amber,

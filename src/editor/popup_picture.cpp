@@ -4,6 +4,8 @@
 #include "draw/text_wrap.h"
 
 namespace korven::editor {
+
+using namespace draw;
 namespace {
 
 constexpr int kMenuPad = 4;  // above the first row and below the last

@@ -20,7 +20,7 @@ int popupMenuHeight(size_t itemCount);
 // The row under (x, y), -1 outside every row.
 int popupMenuRowAt(size_t itemCount, int x, int y);
 // The items, the checked one marked, row lit (-1 for none) highlighted.
-void drawPopupMenu(Canvas& c, const std::vector<MenuItem>& items, int lit);
+void drawPopupMenu(draw::Canvas& c, const std::vector<MenuItem>& items, int lit);
 
 struct MessageBoxButton {
     int answer;  // a MessageBoxAnswer
@@ -37,12 +37,12 @@ struct MessageBoxPicture {
 // A Confirmation's text is UTF-8, the others' one character a byte. Lines break at spaces
 // (a word too long for a line is cut) to fit the width, as measured by `measuring`; with
 // none, at 60 characters.
-MessageBoxPicture layoutMessageBox(const std::string& text, MessageBoxKind kind, Canvas* measuring = nullptr);
+MessageBoxPicture layoutMessageBox(const std::string& text, MessageBoxKind kind, draw::Canvas* measuring = nullptr);
 // The button under (x, y)'s answer, 0 for none.
 int messageBoxAnswerAt(const MessageBoxPicture& box, int x, int y);
 // What closing the window answers: Cancel where there is one, No for Yes/No, else OK.
 int messageBoxDismissAnswer(MessageBoxKind kind);
-void drawMessageBox(Canvas& c, const MessageBoxPicture& box, MessageBoxKind kind, int litAnswer);
-void drawMessageBoxCaption(Canvas& c, const MessageBoxPicture& box, const std::string& caption);
+void drawMessageBox(draw::Canvas& c, const MessageBoxPicture& box, MessageBoxKind kind, int litAnswer);
+void drawMessageBoxCaption(draw::Canvas& c, const MessageBoxPicture& box, const std::string& caption);
 
 }  // namespace korven::editor

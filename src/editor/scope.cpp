@@ -10,6 +10,8 @@
 
 namespace korven::editor {
 
+using namespace draw;
+
 void drawScopeBox(Canvas& c) {
     const Brush inset = Brush::solid(palette::InsetFill);
     const Pen insetPen = Pen::solid(palette::InsetBorder, 1.0f);

@@ -6,6 +6,8 @@
 
 namespace korven::editor {
 
+using namespace draw;
+
 BadgeLook badgeLook(UpdateBadge::Kind kind, const std::string& installedVersion, bool hovered) {
     const std::u16string version = u"v" + widen(installedVersion);
     switch (kind) {

@@ -19,17 +19,17 @@ struct UpdateBadge {
 
 struct BadgeLook {
     std::u16string text;
-    Argb fill;
-    Argb outline;
+    draw::Argb fill;
+    draw::Argb outline;
     float outlineWidth;
-    Argb dot;
-    Argb textColour;
+    draw::Argb dot;
+    draw::Argb textColour;
 };
 
 BadgeLook badgeLook(UpdateBadge::Kind kind, const std::string& installedVersion, bool hovered);
 std::u16string bannerText(const std::string& latestVersion);
 
-void paintUpdateBadge(Canvas& c, RectF rect, const UpdateBadge& badge, bool hovered);
-void paintUpdateBanner(Canvas& c, const std::string& latestVersion, bool hovered);
+void paintUpdateBadge(draw::Canvas& c, draw::RectF rect, const UpdateBadge& badge, bool hovered);
+void paintUpdateBanner(draw::Canvas& c, const std::string& latestVersion, bool hovered);
 
 }  // namespace korven::editor

@@ -5,6 +5,8 @@
 
 namespace korven::editor {
 
+using namespace draw;
+
 float valueEntryBoxTop(float cy, float r) {
     const float above = cy - r - 30;
     return above < 4 ? cy + r + 22 : above;

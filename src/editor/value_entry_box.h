@@ -8,6 +8,6 @@ namespace korven::editor {
 
 // Top of the box for a knob: above it, or below when that would leave the canvas.
 float valueEntryBoxTop(float cy, float r);
-void drawValueEntryBox(Canvas& c, float cx, float cy, float r, const ValueEntry& entry);
+void drawValueEntryBox(draw::Canvas& c, float cx, float cy, float r, const ValueEntry& entry);
 
 }  // namespace korven::editor

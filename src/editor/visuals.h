@@ -8,15 +8,15 @@ namespace korven::editor {
 
 class EditorPort;
 
-void drawMeterBoxes(Canvas& c);  // static layer: both meter boxes, labels and tracks
-void drawSurgeGainMeters(Canvas& c, float smoothedSurge, float smoothedGainDb);
-void drawMonolith(Canvas& c, EditorPort& plugin);
-void drawScopeBox(Canvas& c);  // static layer: box, grid and zero line
-void drawScope(Canvas& c, const EditorPort& plugin);
-void drawInOutMeters(Canvas& c, float inPeak, float outPeak);
+void drawMeterBoxes(draw::Canvas& c);  // static layer: both meter boxes, labels and tracks
+void drawSurgeGainMeters(draw::Canvas& c, float smoothedSurge, float smoothedGainDb);
+void drawMonolith(draw::Canvas& c, EditorPort& plugin);
+void drawScopeBox(draw::Canvas& c);  // static layer: box, grid and zero line
+void drawScope(draw::Canvas& c, const EditorPort& plugin);
+void drawInOutMeters(draw::Canvas& c, float inPeak, float outPeak);
 
 // The scope's points for ring position w: 256 points from the oldest entry to the newest.
-void scopePoints(const float* in, const float* delta, int writeIndex, std::vector<PointF>& inPoints,
-                 std::vector<PointF>& deltaPoints);
+void scopePoints(const float* in, const float* delta, int writeIndex, std::vector<draw::PointF>& inPoints,
+                 std::vector<draw::PointF>& deltaPoints);
 
 }  // namespace korven::editor

@@ -6,7 +6,7 @@
 
 namespace KorvenUpdateShield {
 
-using namespace korven::editor;
+using namespace korven::draw;
 
 namespace {
 

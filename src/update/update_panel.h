@@ -55,6 +55,6 @@ int panelPixelWidth(float scale);
 int panelPixelHeight(float scale);
 
 // The whole picture in design units (the canvas carries the scale).
-void paintUpdatePanel(korven::editor::Canvas& c, const UpdatePanelState& panel);
+void paintUpdatePanel(korven::draw::Canvas& c, const UpdatePanelState& panel);
 
 }  // namespace KorvenUpdateShield

@@ -15,10 +15,10 @@
 
 namespace {
 
-using korven::editor::Brush;
-using korven::editor::Font;
-using korven::editor::RectF;
-using korven::editor::TextFormat;
+using korven::draw::Brush;
+using korven::draw::Font;
+using korven::draw::RectF;
+using korven::draw::TextFormat;
 
 constexpr int kSize = 400;
 
@@ -72,11 +72,11 @@ TEST(CairoText, WrapsClipsAndKeepsOneLineWhenAsked) {
         int bands;
     };
     const Case cases[] = {
-        {"words wrap at spaces", words, &korven::editor::FormatLeft, 3},
-        {"a long word is broken", std::u16string(40, u'W'), &korven::editor::FormatLeft, 4},
-        {"no wrap: one line", words, &korven::editor::FormatButton, 1},
-        {"fits: one line", u"Short", &korven::editor::FormatCenter, 1},
-        {"line ends break", u"One\r\nTwo\nThree", &korven::editor::FormatCenter, 3},
+        {"words wrap at spaces", words, &korven::draw::FormatLeft, 3},
+        {"a long word is broken", std::u16string(40, u'W'), &korven::draw::FormatLeft, 4},
+        {"no wrap: one line", words, &korven::draw::FormatButton, 1},
+        {"fits: one line", u"Short", &korven::draw::FormatCenter, 1},
+        {"line ends break", u"One\r\nTwo\nThree", &korven::draw::FormatCenter, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,7 +89,7 @@ TEST(CairoText, WrapsClipsAndKeepsOneLineWhenAsked) {
     }
     // Taller than its rectangle: cut at the rectangle, not drawn below it.
     const RectF shallow{20, 20, 150, 30};
-    EXPECT_FALSE(draw(words, shallow, &korven::editor::FormatLeft).anyOutside(shallow));
+    EXPECT_FALSE(draw(words, shallow, &korven::draw::FormatLeft).anyOutside(shallow));
 }
 
 TEST(CairoText, ARectangleWithoutSizeBoundsNothing) {
@@ -104,11 +104,11 @@ TEST(CairoText, ARectangleWithoutSizeBoundsNothing) {
 // it, whatever stand-in the canvas uses for the named family.
 TEST(CairoText, ASignTheStandInLacksDrawsAsTheSystemFamilyDrawsIt) {
     const RectF box{100, 100, 80, 80};
-    const Ink ours = draw(u"\u2715", box, &korven::editor::FormatCenter, 40.0f);
+    const Ink ours = draw(u"\u2715", box, &korven::draw::FormatCenter, 40.0f);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
     {
         korven::platform::CairoCanvas canvas(surface, 1.0, 1.0);
-        canvas.drawText(u"\u2715", Font{"sans-serif", 40.0f, false}, box, &korven::editor::FormatCenter,
+        canvas.drawText(u"\u2715", Font{"sans-serif", 40.0f, false}, box, &korven::draw::FormatCenter,
                         Brush::solid(0xFFFFFFFF));
     }
     cairo_surface_flush(surface);

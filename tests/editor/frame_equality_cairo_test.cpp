@@ -16,11 +16,11 @@ namespace {
 // The view's surfaces, counting what it copies.
 class CountingSurfaces : public platform::CairoViewSurfaces {
 public:
-    void copyLayer(const editor::Layer& from, editor::Layer& to) override {
+    void copyLayer(const draw::Layer& from, draw::Layer& to) override {
         ++wholeCopies;
         CairoViewSurfaces::copyLayer(from, to);
     }
-    void copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) override {
+    void copyLayerArea(const draw::Layer& from, draw::Layer& to, editor::Rect area) override {
         ++areaCopies;
         CairoViewSurfaces::copyLayerArea(from, to, area);
     }
@@ -31,9 +31,9 @@ public:
 // The old way: a fresh static layer copied into a fresh frame, every widget drawn on it.
 std::vector<uint32_t> drawnWhole(PluginInstance& inst, int w, int h) {
     platform::CairoViewSurfaces surfaces;
-    std::unique_ptr<editor::Layer> staticLayer = surfaces.createLayer(w, h);
+    std::unique_ptr<draw::Layer> staticLayer = surfaces.createLayer(w, h);
     editor::drawStaticLayer(*surfaces.canvasOn(*staticLayer));
-    std::unique_ptr<editor::Layer> frame = surfaces.createLayer(w, h);
+    std::unique_ptr<draw::Layer> frame = surfaces.createLayer(w, h);
     surfaces.copyLayer(*staticLayer, *frame);
     editor::drawFrame(*surfaces.canvasOn(*frame), inst);
     std::vector<uint32_t> pixels;

@@ -20,11 +20,11 @@ namespace {
 class CountingSurfaces : public platform::PaintSurfaces {
 public:
     using PaintSurfaces::PaintSurfaces;
-    void copyLayer(const editor::Layer& from, editor::Layer& to) override {
+    void copyLayer(const draw::Layer& from, draw::Layer& to) override {
         ++wholeCopies;
         PaintSurfaces::copyLayer(from, to);
     }
-    void copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) override {
+    void copyLayerArea(const draw::Layer& from, draw::Layer& to, editor::Rect area) override {
         ++areaCopies;
         PaintSurfaces::copyLayerArea(from, to, area);
     }
@@ -34,9 +34,9 @@ public:
 
 std::vector<uint32_t> drawnWhole(HDC dc, PluginInstance& inst, int w, int h) {
     platform::PaintSurfaces surfaces(dc);
-    std::unique_ptr<editor::Layer> staticLayer = surfaces.createLayer(w, h);
+    std::unique_ptr<draw::Layer> staticLayer = surfaces.createLayer(w, h);
     editor::drawStaticLayer(*surfaces.canvasOn(*staticLayer));
-    std::unique_ptr<editor::Layer> frame = surfaces.createLayer(w, h);
+    std::unique_ptr<draw::Layer> frame = surfaces.createLayer(w, h);
     surfaces.copyLayer(*staticLayer, *frame);
     editor::drawFrame(*surfaces.canvasOn(*frame), inst);
     std::vector<uint32_t> pixels;

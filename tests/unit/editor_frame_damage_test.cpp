@@ -13,6 +13,8 @@
 #include "recording_canvas.h"
 
 namespace korven::editor {
+
+using namespace korven::draw;
 namespace {
 
 DisplayList record(const std::function<void(Canvas&)>& draw) {

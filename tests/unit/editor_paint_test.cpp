@@ -20,6 +20,8 @@
 #include "support/fake_editor_port.h"
 
 namespace korven::editor {
+
+using namespace korven::draw;
 namespace {
 
 using Ops = std::vector<DrawOp>;
@@ -494,7 +496,7 @@ TEST_F(PaintTest, HitPillLightsAboveTwentyPercentSurge) {
 namespace KorvenUpdateShield {
 namespace {
 
-using korven::editor::Argb;
+using korven::draw::Argb;
 
 struct BadgeCase {
     UpdateState state;

@@ -9,6 +9,8 @@
 #include "recording_canvas.h"
 
 namespace korven::editor {
+
+using namespace korven::draw;
 namespace {
 
 TEST(PopupMenuPicture, RowsLieWhereTheHitTestFindsThem) {

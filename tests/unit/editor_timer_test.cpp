@@ -15,6 +15,8 @@
 #include "support/fake_editor_host.h"
 
 namespace korven::editor {
+
+using namespace korven::draw;
 namespace {
 
 using testhost::FakeEditorHost;

@@ -20,6 +20,8 @@
 #include "support/fake_editor_host.h"
 
 namespace korven::editor {
+
+using namespace korven::draw;
 namespace {
 
 using testhost::FakeEditorHost;

@@ -2,6 +2,8 @@
 
 namespace korven::editor {
 
+using namespace korven::draw;
+
 DrawOp& RecordingCanvas::push(DrawOp::Kind kind) {
     std::vector<DrawOp>& list = sink_ ? *sink_ : ops;
     list.emplace_back();

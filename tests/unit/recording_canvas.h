@@ -15,22 +15,22 @@ struct DrawOp {
         DrawBitmap, Save, Restore, Clip
     };
     Kind kind = FillRect;
-    Path path;
-    RectF rect;  // rectangle, ellipse or arc box, text layout, clip, bitmap destination
-    PointF from, to;
+    draw::Path path;
+    draw::RectF rect;  // rectangle, ellipse or arc box, text layout, clip, bitmap destination
+    draw::PointF from, to;
     float start = 0.0f, sweep = 0.0f;
-    std::vector<PointF> points;
-    Brush brush;
-    Pen pen;
+    std::vector<draw::PointF> points;
+    draw::Brush brush;
+    draw::Pen pen;
     std::u16string text;
-    Font font;
+    draw::Font font;
     bool hasFormat = false;
-    TextFormat format;
+    draw::TextFormat format;
     int bitmapWidth = 0, bitmapHeight = 0;
     bool highQuality = false;
 };
 
-class RecordingBitmap : public Bitmap {
+class RecordingBitmap : public draw::Bitmap {
 public:
     RecordingBitmap(int w, int h) : w_(w), h_(h) {}
     int width() const override { return w_; }
@@ -41,31 +41,31 @@ private:
     int w_, h_;
 };
 
-class RecordingCanvas : public Canvas {
+class RecordingCanvas : public draw::Canvas {
 public:
     RecordingCanvas() = default;
     explicit RecordingCanvas(std::vector<DrawOp>* sink) : sink_(sink) {}
 
     std::vector<DrawOp> ops;  // when no sink was given
 
-    void fillPath(const Path& path, const Brush& brush) override;
-    void strokePath(const Path& path, const Pen& pen) override;
-    void fillRect(RectF rect, const Brush& brush) override;
-    void strokeRect(RectF rect, const Pen& pen) override;
-    void fillEllipse(RectF box, const Brush& brush) override;
-    void strokeEllipse(RectF box, const Pen& pen) override;
-    void drawLine(PointF from, PointF to, const Pen& pen) override;
-    void drawArc(RectF box, float startDegrees, float sweepDegrees, const Pen& pen) override;
-    void drawPolyline(const std::vector<PointF>& points, const Pen& pen) override;
-    void drawText(const std::u16string& text, const Font& font, RectF layout, const TextFormat* format,
-                  const Brush& brush) override;
-    RectF measureText(const std::u16string& text, const Font& font) override;
+    void fillPath(const draw::Path& path, const draw::Brush& brush) override;
+    void strokePath(const draw::Path& path, const draw::Pen& pen) override;
+    void fillRect(draw::RectF rect, const draw::Brush& brush) override;
+    void strokeRect(draw::RectF rect, const draw::Pen& pen) override;
+    void fillEllipse(draw::RectF box, const draw::Brush& brush) override;
+    void strokeEllipse(draw::RectF box, const draw::Pen& pen) override;
+    void drawLine(draw::PointF from, draw::PointF to, const draw::Pen& pen) override;
+    void drawArc(draw::RectF box, float startDegrees, float sweepDegrees, const draw::Pen& pen) override;
+    void drawPolyline(const std::vector<draw::PointF>& points, const draw::Pen& pen) override;
+    void drawText(const std::u16string& text, const draw::Font& font, draw::RectF layout, const draw::TextFormat* format,
+                  const draw::Brush& brush) override;
+    draw::RectF measureText(const std::u16string& text, const draw::Font& font) override;
     void save() override;
     void restore() override;
-    void intersectClip(RectF rect) override;
-    std::unique_ptr<Bitmap> createBitmap(int width, int height) override;
-    std::unique_ptr<Canvas> bitmapCanvas(Bitmap& bitmap) override;
-    void drawBitmap(const Bitmap& bitmap, RectF dest, bool highQuality) override;
+    void intersectClip(draw::RectF rect) override;
+    std::unique_ptr<draw::Bitmap> createBitmap(int width, int height) override;
+    std::unique_ptr<draw::Canvas> bitmapCanvas(draw::Bitmap& bitmap) override;
+    void drawBitmap(const draw::Bitmap& bitmap, draw::RectF dest, bool highQuality) override;
 
     int bitmapsCreated = 0;
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using korven::editor::wrapText;
+using korven::draw::wrapText;
 using Lines = std::vector<std::u16string>;
 
 // A line fits when it has at most `width` characters; counts what it was asked about.
@@ -25,7 +25,7 @@ struct CountingMeasure {
     }
 };
 
-Lines wrap(const std::u16string& text, size_t width, size_t maxLines = korven::editor::kNoLineLimit) {
+Lines wrap(const std::u16string& text, size_t width, size_t maxLines = korven::draw::kNoLineLimit) {
     CountingMeasure m{width};
     return wrapText(text, [&](const std::u16string& l) { return m(l); }, maxLines);
 }

@@ -5,7 +5,7 @@
 namespace korven::platform {
 namespace {
 
-const BackBuffer& backBuffer(const editor::Layer& layer) { return static_cast<const BackBuffer&>(layer); }
+const BackBuffer& backBuffer(const draw::Layer& layer) { return static_cast<const BackBuffer&>(layer); }
 
 }  // namespace
 
@@ -38,24 +38,24 @@ bool BackBuffer::readPixels(std::vector<uint32_t>& argb) const {
     return true;
 }
 
-std::unique_ptr<editor::Layer> PaintSurfaces::createLayer(int width, int height) {
+std::unique_ptr<draw::Layer> PaintSurfaces::createLayer(int width, int height) {
     return std::make_unique<BackBuffer>(paintDC_, width, height);
 }
 
-std::unique_ptr<editor::Canvas> PaintSurfaces::canvasOn(editor::Layer& layer) {
+std::unique_ptr<draw::Canvas> PaintSurfaces::canvasOn(draw::Layer& layer) {
     return std::make_unique<GdiplusCanvas>(backBuffer(layer).memoryDC, layer.width(), layer.height());
 }
 
-void PaintSurfaces::copyLayer(const editor::Layer& from, editor::Layer& to) {
+void PaintSurfaces::copyLayer(const draw::Layer& from, draw::Layer& to) {
     BitBlt(backBuffer(to).memoryDC, 0, 0, to.width(), to.height(), backBuffer(from).memoryDC, 0, 0, SRCCOPY);
 }
 
-void PaintSurfaces::copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
+void PaintSurfaces::copyLayerArea(const draw::Layer& from, draw::Layer& to, editor::Rect area) {
     BitBlt(backBuffer(to).memoryDC, area.left, area.top, area.width(), area.height(), backBuffer(from).memoryDC,
            area.left, area.top, SRCCOPY);
 }
 
-void PaintSurfaces::present(const editor::Layer& frame, editor::Rect area) {
+void PaintSurfaces::present(const draw::Layer& frame, editor::Rect area) {
     BitBlt(paintDC_, area.left, area.top, area.width(), area.height(), backBuffer(frame).memoryDC, area.left, area.top,
            SRCCOPY);
 }

@@ -12,7 +12,7 @@
 
 namespace korven::platform {
 
-class BackBuffer : public editor::Layer {
+class BackBuffer : public draw::Layer {
 public:
     BackBuffer(HDC paintDC, int width, int height);
     ~BackBuffer() override;
@@ -33,12 +33,12 @@ private:
 class PaintSurfaces : public editor::ViewSurfaces {
 public:
     explicit PaintSurfaces(HDC paintDC) : paintDC_(paintDC) {}
-    std::unique_ptr<editor::Layer> createLayer(int width, int height) override;
-    std::unique_ptr<editor::Canvas> canvasOn(editor::Layer& layer) override;
-    void copyLayer(const editor::Layer& from, editor::Layer& to) override;
+    std::unique_ptr<draw::Layer> createLayer(int width, int height) override;
+    std::unique_ptr<draw::Canvas> canvasOn(draw::Layer& layer) override;
+    void copyLayer(const draw::Layer& from, draw::Layer& to) override;
     bool copiesLayerAreas() const override { return true; }
-    void copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) override;
-    void present(const editor::Layer& frame, editor::Rect area) override;
+    void copyLayerArea(const draw::Layer& from, draw::Layer& to, editor::Rect area) override;
+    void present(const draw::Layer& frame, editor::Rect area) override;
 
 private:
     HDC paintDC_;

@@ -5,14 +5,14 @@
 namespace korven::platform {
 namespace {
 
-using editor::BrushKind;
+using draw::BrushKind;
 
-Gdiplus::Color colour(editor::Argb argb) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)); }
-Gdiplus::RectF rectF(editor::RectF r) { return Gdiplus::RectF(r.x, r.y, r.w, r.h); }
-Gdiplus::PointF pointF(editor::PointF p) { return Gdiplus::PointF(p.x, p.y); }
+Gdiplus::Color colour(draw::Argb argb) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)); }
+Gdiplus::RectF rectF(draw::RectF r) { return Gdiplus::RectF(r.x, r.y, r.w, r.h); }
+Gdiplus::PointF pointF(draw::PointF p) { return Gdiplus::PointF(p.x, p.y); }
 const WCHAR* wide(const std::u16string& text) { return reinterpret_cast<const WCHAR*>(text.c_str()); }
 
-std::unique_ptr<Gdiplus::Brush> makeBrush(const editor::Brush& b) {
+std::unique_ptr<Gdiplus::Brush> makeBrush(const draw::Brush& b) {
     switch (b.kind) {
         case BrushKind::Solid: return std::make_unique<Gdiplus::SolidBrush>(colour(b.c1));
         case BrushKind::Linear:
@@ -33,7 +33,7 @@ std::unique_ptr<Gdiplus::Brush> makeBrush(const editor::Brush& b) {
     return nullptr;
 }
 
-std::unique_ptr<Gdiplus::Pen> makePen(const editor::Pen& p) {
+std::unique_ptr<Gdiplus::Pen> makePen(const draw::Pen& p) {
     std::unique_ptr<Gdiplus::Pen> pen;
     if (p.brush.kind == BrushKind::Solid) {
         pen = std::make_unique<Gdiplus::Pen>(colour(p.brush.c1), p.width);
@@ -49,27 +49,27 @@ std::unique_ptr<Gdiplus::Pen> makePen(const editor::Pen& p) {
     return pen;
 }
 
-void buildPath(Gdiplus::GraphicsPath& out, const editor::Path& path) {
-    for (const editor::PathElement& e : path.elements) {
+void buildPath(Gdiplus::GraphicsPath& out, const draw::Path& path) {
+    for (const draw::PathElement& e : path.elements) {
         switch (e.kind) {
-            case editor::PathElement::Rectangle: out.AddRectangle(rectF(e.box)); break;
-            case editor::PathElement::Ellipse: out.AddEllipse(rectF(e.box)); break;
-            case editor::PathElement::Arc: out.AddArc(rectF(e.box), e.start, e.sweep); break;
-            case editor::PathElement::CloseFigure: out.CloseFigure(); break;
+            case draw::PathElement::Rectangle: out.AddRectangle(rectF(e.box)); break;
+            case draw::PathElement::Ellipse: out.AddEllipse(rectF(e.box)); break;
+            case draw::PathElement::Arc: out.AddArc(rectF(e.box), e.start, e.sweep); break;
+            case draw::PathElement::CloseFigure: out.CloseFigure(); break;
         }
     }
 }
 
-Gdiplus::StringAlignment alignment(editor::Align a) {
+Gdiplus::StringAlignment alignment(draw::Align a) {
     switch (a) {
-        case editor::Align::Center: return Gdiplus::StringAlignmentCenter;
-        case editor::Align::Far: return Gdiplus::StringAlignmentFar;
-        case editor::Align::Near: break;
+        case draw::Align::Center: return Gdiplus::StringAlignmentCenter;
+        case draw::Align::Far: return Gdiplus::StringAlignmentFar;
+        case draw::Align::Near: break;
     }
     return Gdiplus::StringAlignmentNear;
 }
 
-std::unique_ptr<Gdiplus::Font> fontFromFamily(const Gdiplus::FontFamily* family, const editor::Font& font) {
+std::unique_ptr<Gdiplus::Font> fontFromFamily(const Gdiplus::FontFamily* family, const draw::Font& font) {
     if (family == nullptr || family->GetLastStatus() != Gdiplus::Ok || !family->IsAvailable()) return nullptr;
     const INT style = font.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
     if (!family->IsStyleAvailable(style)) return nullptr;
@@ -80,7 +80,7 @@ std::unique_ptr<Gdiplus::Font> fontFromFamily(const Gdiplus::FontFamily* family,
 
 }  // namespace
 
-std::unique_ptr<Gdiplus::Font> createFont(const editor::Font& font) {
+std::unique_ptr<Gdiplus::Font> createFont(const draw::Font& font) {
     wchar_t family[64] = {};
     for (int i = 0; i < 63 && font.family[i] != '\0'; ++i) family[i] = static_cast<unsigned char>(font.family[i]);
     {
@@ -108,7 +108,7 @@ std::unique_ptr<Gdiplus::Font> createFont(const editor::Font& font) {
     return nullptr;
 }
 
-Gdiplus::Font* GdiplusCanvas::font(const editor::Font& wanted) {
+Gdiplus::Font* GdiplusCanvas::font(const draw::Font& wanted) {
     for (CachedFont& cached : fonts_) {
         if (cached.size == wanted.size && cached.bold == wanted.bold && cached.family == wanted.family) {
             return cached.font.get();
@@ -136,7 +136,7 @@ GdiplusCanvas::~GdiplusCanvas() {
     graphics_.reset();
 }
 
-void GdiplusCanvas::fillPath(const editor::Path& path, const editor::Brush& brush) {
+void GdiplusCanvas::fillPath(const draw::Path& path, const draw::Brush& brush) {
     auto b = makeBrush(brush);
     if (!b) return;
     Gdiplus::GraphicsPath p;
@@ -144,7 +144,7 @@ void GdiplusCanvas::fillPath(const editor::Path& path, const editor::Brush& brus
     record(graphics_->FillPath(b.get(), &p));
 }
 
-void GdiplusCanvas::strokePath(const editor::Path& path, const editor::Pen& pen) {
+void GdiplusCanvas::strokePath(const draw::Path& path, const draw::Pen& pen) {
     auto p = makePen(pen);
     if (!p) return;
     Gdiplus::GraphicsPath gp;
@@ -152,42 +152,42 @@ void GdiplusCanvas::strokePath(const editor::Path& path, const editor::Pen& pen)
     record(graphics_->DrawPath(p.get(), &gp));
 }
 
-void GdiplusCanvas::fillRect(editor::RectF rect, const editor::Brush& brush) {
+void GdiplusCanvas::fillRect(draw::RectF rect, const draw::Brush& brush) {
     if (auto b = makeBrush(brush)) record(graphics_->FillRectangle(b.get(), rectF(rect)));
 }
 
-void GdiplusCanvas::strokeRect(editor::RectF rect, const editor::Pen& pen) {
+void GdiplusCanvas::strokeRect(draw::RectF rect, const draw::Pen& pen) {
     if (auto p = makePen(pen)) record(graphics_->DrawRectangle(p.get(), rectF(rect)));
 }
 
-void GdiplusCanvas::fillEllipse(editor::RectF box, const editor::Brush& brush) {
+void GdiplusCanvas::fillEllipse(draw::RectF box, const draw::Brush& brush) {
     if (auto b = makeBrush(brush)) record(graphics_->FillEllipse(b.get(), rectF(box)));
 }
 
-void GdiplusCanvas::strokeEllipse(editor::RectF box, const editor::Pen& pen) {
+void GdiplusCanvas::strokeEllipse(draw::RectF box, const draw::Pen& pen) {
     if (auto p = makePen(pen)) record(graphics_->DrawEllipse(p.get(), rectF(box)));
 }
 
-void GdiplusCanvas::drawLine(editor::PointF from, editor::PointF to, const editor::Pen& pen) {
+void GdiplusCanvas::drawLine(draw::PointF from, draw::PointF to, const draw::Pen& pen) {
     if (auto p = makePen(pen)) record(graphics_->DrawLine(p.get(), pointF(from), pointF(to)));
 }
 
-void GdiplusCanvas::drawArc(editor::RectF box, float startDegrees, float sweepDegrees, const editor::Pen& pen) {
+void GdiplusCanvas::drawArc(draw::RectF box, float startDegrees, float sweepDegrees, const draw::Pen& pen) {
     if (auto p = makePen(pen)) record(graphics_->DrawArc(p.get(), rectF(box), startDegrees, sweepDegrees));
 }
 
-void GdiplusCanvas::drawPolyline(const std::vector<editor::PointF>& points, const editor::Pen& pen) {
+void GdiplusCanvas::drawPolyline(const std::vector<draw::PointF>& points, const draw::Pen& pen) {
     if (points.size() < 2) return;
     auto p = makePen(pen);
     if (!p) return;
     std::vector<Gdiplus::PointF> gp;
     gp.reserve(points.size());
-    for (const editor::PointF& pt : points) gp.push_back(pointF(pt));
+    for (const draw::PointF& pt : points) gp.push_back(pointF(pt));
     record(graphics_->DrawLines(p.get(), gp.data(), static_cast<INT>(gp.size())));
 }
 
-void GdiplusCanvas::drawText(const std::u16string& text, const editor::Font& font, editor::RectF layout,
-                             const editor::TextFormat* format, const editor::Brush& brush) {
+void GdiplusCanvas::drawText(const std::u16string& text, const draw::Font& font, draw::RectF layout,
+                             const draw::TextFormat* format, const draw::Brush& brush) {
     Gdiplus::Font* f = this->font(font);
     auto b = makeBrush(brush);
     if (!f || !b) return;
@@ -203,7 +203,7 @@ void GdiplusCanvas::drawText(const std::u16string& text, const editor::Font& fon
     record(graphics_->DrawString(wide(text), -1, f, rectF(layout), &sf, b.get()));
 }
 
-editor::RectF GdiplusCanvas::measureText(const std::u16string& text, const editor::Font& font) {
+draw::RectF GdiplusCanvas::measureText(const std::u16string& text, const draw::Font& font) {
     Gdiplus::Font* f = this->font(font);
     if (!f) return {};
     Gdiplus::RectF bounds;
@@ -219,21 +219,21 @@ void GdiplusCanvas::restore() {
     states_.pop_back();
 }
 
-void GdiplusCanvas::intersectClip(editor::RectF rect) { record(graphics_->IntersectClip(rectF(rect))); }
+void GdiplusCanvas::intersectClip(draw::RectF rect) { record(graphics_->IntersectClip(rectF(rect))); }
 
-std::unique_ptr<editor::Bitmap> GdiplusCanvas::createBitmap(int width, int height) {
+std::unique_ptr<draw::Bitmap> GdiplusCanvas::createBitmap(int width, int height) {
     auto bitmap = std::make_unique<GdiplusBitmap>(width, height);
     if (!bitmap->bitmap || bitmap->bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
     return bitmap;
 }
 
-std::unique_ptr<editor::Canvas> GdiplusCanvas::bitmapCanvas(editor::Bitmap& bitmap) {
+std::unique_ptr<draw::Canvas> GdiplusCanvas::bitmapCanvas(draw::Bitmap& bitmap) {
     auto* target = dynamic_cast<GdiplusBitmap*>(&bitmap);
     if (!target || !target->bitmap) return nullptr;
     return std::make_unique<GdiplusCanvas>(*target->bitmap);
 }
 
-void GdiplusCanvas::drawBitmap(const editor::Bitmap& bitmap, editor::RectF dest, bool highQuality) {
+void GdiplusCanvas::drawBitmap(const draw::Bitmap& bitmap, draw::RectF dest, bool highQuality) {
     const auto* source = dynamic_cast<const GdiplusBitmap*>(&bitmap);
     if (!source || !source->bitmap) return;
     const Gdiplus::InterpolationMode previous = graphics_->GetInterpolationMode();

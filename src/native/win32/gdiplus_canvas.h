@@ -12,7 +12,7 @@
 
 namespace korven::platform {
 
-class GdiplusBitmap : public editor::Bitmap {
+class GdiplusBitmap : public draw::Bitmap {
 public:
     GdiplusBitmap(int w, int h) : bitmap(new Gdiplus::Bitmap(w, h, PixelFormat32bppPARGB)) {}
     int width() const override { return static_cast<int>(bitmap->GetWidth()); }
@@ -20,7 +20,7 @@ public:
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
 };
 
-class GdiplusCanvas : public editor::Canvas {
+class GdiplusCanvas : public draw::Canvas {
 public:
     // A canvas on a device context whose client is width x height pixels: the base
     // canvas is scaled onto it.
@@ -29,24 +29,24 @@ public:
     explicit GdiplusCanvas(Gdiplus::Bitmap& bitmap);
     ~GdiplusCanvas() override;
 
-    void fillPath(const editor::Path& path, const editor::Brush& brush) override;
-    void strokePath(const editor::Path& path, const editor::Pen& pen) override;
-    void fillRect(editor::RectF rect, const editor::Brush& brush) override;
-    void strokeRect(editor::RectF rect, const editor::Pen& pen) override;
-    void fillEllipse(editor::RectF box, const editor::Brush& brush) override;
-    void strokeEllipse(editor::RectF box, const editor::Pen& pen) override;
-    void drawLine(editor::PointF from, editor::PointF to, const editor::Pen& pen) override;
-    void drawArc(editor::RectF box, float startDegrees, float sweepDegrees, const editor::Pen& pen) override;
-    void drawPolyline(const std::vector<editor::PointF>& points, const editor::Pen& pen) override;
-    void drawText(const std::u16string& text, const editor::Font& font, editor::RectF layout,
-                  const editor::TextFormat* format, const editor::Brush& brush) override;
-    editor::RectF measureText(const std::u16string& text, const editor::Font& font) override;
+    void fillPath(const draw::Path& path, const draw::Brush& brush) override;
+    void strokePath(const draw::Path& path, const draw::Pen& pen) override;
+    void fillRect(draw::RectF rect, const draw::Brush& brush) override;
+    void strokeRect(draw::RectF rect, const draw::Pen& pen) override;
+    void fillEllipse(draw::RectF box, const draw::Brush& brush) override;
+    void strokeEllipse(draw::RectF box, const draw::Pen& pen) override;
+    void drawLine(draw::PointF from, draw::PointF to, const draw::Pen& pen) override;
+    void drawArc(draw::RectF box, float startDegrees, float sweepDegrees, const draw::Pen& pen) override;
+    void drawPolyline(const std::vector<draw::PointF>& points, const draw::Pen& pen) override;
+    void drawText(const std::u16string& text, const draw::Font& font, draw::RectF layout,
+                  const draw::TextFormat* format, const draw::Brush& brush) override;
+    draw::RectF measureText(const std::u16string& text, const draw::Font& font) override;
     void save() override;
     void restore() override;
-    void intersectClip(editor::RectF rect) override;
-    std::unique_ptr<editor::Bitmap> createBitmap(int width, int height) override;
-    std::unique_ptr<editor::Canvas> bitmapCanvas(editor::Bitmap& bitmap) override;
-    void drawBitmap(const editor::Bitmap& bitmap, editor::RectF dest, bool highQuality) override;
+    void intersectClip(draw::RectF rect) override;
+    std::unique_ptr<draw::Bitmap> createBitmap(int width, int height) override;
+    std::unique_ptr<draw::Canvas> bitmapCanvas(draw::Bitmap& bitmap) override;
+    void drawBitmap(const draw::Bitmap& bitmap, draw::RectF dest, bool highQuality) override;
 
     Gdiplus::Status lastStatus = Gdiplus::Ok;  // recorded, never acted upon
 
@@ -55,7 +55,7 @@ private:
         if (status != Gdiplus::Ok) lastStatus = status;
     }
     // Fonts live for one paint: made on first use, deleted with the canvas.
-    Gdiplus::Font* font(const editor::Font& font);
+    Gdiplus::Font* font(const draw::Font& font);
     struct CachedFont {
         std::string family;
         float size;
@@ -69,6 +69,6 @@ private:
 
 // "Segoe UI" when installed, else the system's sans-serif family (or any installed
 // sans-serif when the system names none). Null only when no font can be made at all.
-std::unique_ptr<Gdiplus::Font> createFont(const editor::Font& font);
+std::unique_ptr<Gdiplus::Font> createFont(const draw::Font& font);
 
 }  // namespace korven::platform

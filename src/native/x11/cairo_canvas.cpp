@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void rgba(cairo_pattern_t* pattern, double offset, editor::Argb c) {
+void rgba(cairo_pattern_t* pattern, double offset, draw::Argb c) {
     cairo_pattern_add_color_stop_rgba(pattern, offset, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                                       (c & 0xFF) / 255.0, ((c >> 24) & 0xFF) / 255.0);
 }
@@ -52,7 +52,7 @@ double advanceOf(cairo_t* cr, const std::u16string& text) {
 }
 
 // An arc of the ellipse in box, GDI+ style: degrees, clockwise on screen.
-void arcPath(cairo_t* cr, editor::RectF box, float start, float sweep) {
+void arcPath(cairo_t* cr, draw::RectF box, float start, float sweep) {
     if (box.w <= 0 || box.h <= 0) return;
     cairo_save(cr);
     cairo_translate(cr, box.x + box.w / 2.0, box.y + box.h / 2.0);
@@ -67,25 +67,25 @@ void arcPath(cairo_t* cr, editor::RectF box, float start, float sweep) {
     cairo_restore(cr);
 }
 
-void ellipsePath(cairo_t* cr, editor::RectF box) {
+void ellipsePath(cairo_t* cr, draw::RectF box) {
     cairo_new_sub_path(cr);
     arcPath(cr, box, 0, 360);
     cairo_close_path(cr);
 }
 
-void buildPath(cairo_t* cr, const editor::Path& path) {
+void buildPath(cairo_t* cr, const draw::Path& path) {
     cairo_new_path(cr);
     bool open = false;
-    for (const editor::PathElement& e : path.elements) {
+    for (const draw::PathElement& e : path.elements) {
         switch (e.kind) {
-            case editor::PathElement::Rectangle: cairo_rectangle(cr, e.box.x, e.box.y, e.box.w, e.box.h); break;
-            case editor::PathElement::Ellipse: ellipsePath(cr, e.box); break;
-            case editor::PathElement::Arc:
+            case draw::PathElement::Rectangle: cairo_rectangle(cr, e.box.x, e.box.y, e.box.w, e.box.h); break;
+            case draw::PathElement::Ellipse: ellipsePath(cr, e.box); break;
+            case draw::PathElement::Arc:
                 if (!open) cairo_new_sub_path(cr);
                 open = true;
                 arcPath(cr, e.box, e.start, e.sweep);
                 break;
-            case editor::PathElement::CloseFigure:
+            case draw::PathElement::CloseFigure:
                 cairo_close_path(cr);
                 open = false;
                 break;
@@ -93,9 +93,9 @@ void buildPath(cairo_t* cr, const editor::Path& path) {
     }
 }
 
-void setSourceOn(cairo_t* cr, const editor::Brush& b) {
+void setSourceOn(cairo_t* cr, const draw::Brush& b) {
     switch (b.kind) {
-        case editor::BrushKind::Linear: {
+        case draw::BrushKind::Linear: {
             cairo_pattern_t* p = cairo_pattern_create_linear(b.p1.x, b.p1.y, b.p2.x, b.p2.y);
             rgba(p, 0, b.c1);
             rgba(p, 1, b.c2);
@@ -104,7 +104,7 @@ void setSourceOn(cairo_t* cr, const editor::Brush& b) {
             cairo_pattern_destroy(p);
             return;
         }
-        case editor::BrushKind::PathGradient: {
+        case draw::BrushKind::PathGradient: {
             // The ellipse's path gradient as a radial gradient stretched onto the ellipse.
             cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
             rgba(p, 0, b.c1);
@@ -118,10 +118,10 @@ void setSourceOn(cairo_t* cr, const editor::Brush& b) {
             cairo_pattern_destroy(p);
             return;
         }
-        case editor::BrushKind::Solid:
-        case editor::BrushKind::None: break;
+        case draw::BrushKind::Solid:
+        case draw::BrushKind::None: break;
     }
-    const editor::Argb c = b.c1;
+    const draw::Argb c = b.c1;
     cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
                           ((c >> 24) & 0xFF) / 255.0);
 }
@@ -132,8 +132,8 @@ void setSourceOn(cairo_t* cr, const editor::Brush& b) {
 // filled pixels of the last few are kept, in device pixels, and composited again while
 // path, brush, transform and antialiasing are the same: the same pixels for less work.
 struct GradientFill {
-    std::vector<editor::PathElement> path;
-    editor::Brush brush;
+    std::vector<draw::PathElement> path;
+    draw::Brush brush;
     cairo_matrix_t ctm;
     cairo_antialias_t antialias;
     int x, y, width, height;
@@ -150,20 +150,20 @@ struct GradientFills {
 constexpr size_t kKeptGradientFills = 4;
 constexpr int kLargestKeptFill = 256 * 256;  // pixels; larger ones are filled each time
 
-bool sameFill(const GradientFill& f, const editor::Path& path, const editor::Brush& b, const cairo_matrix_t& m,
+bool sameFill(const GradientFill& f, const draw::Path& path, const draw::Brush& b, const cairo_matrix_t& m,
               cairo_antialias_t antialias) {
     if (f.antialias != antialias || f.path.size() != path.elements.size()) return false;
     if (f.ctm.xx != m.xx || f.ctm.yx != m.yx || f.ctm.xy != m.xy || f.ctm.yy != m.yy || f.ctm.x0 != m.x0 ||
         f.ctm.y0 != m.y0) {
         return false;
     }
-    const editor::Brush& k = f.brush;
+    const draw::Brush& k = f.brush;
     if (k.kind != b.kind || k.c1 != b.c1 || k.c2 != b.c2 || k.ellipse.x != b.ellipse.x || k.ellipse.y != b.ellipse.y ||
         k.ellipse.w != b.ellipse.w || k.ellipse.h != b.ellipse.h) {
         return false;
     }
     for (size_t i = 0; i < f.path.size(); ++i) {
-        const editor::PathElement &a = f.path[i], &e = path.elements[i];
+        const draw::PathElement &a = f.path[i], &e = path.elements[i];
         if (a.kind != e.kind || a.box.x != e.box.x || a.box.y != e.box.y || a.box.w != e.box.w || a.box.h != e.box.h ||
             a.start != e.start || a.sweep != e.sweep) {
             return false;
@@ -181,16 +181,16 @@ CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scaleX, double scaleY)
 
 CairoCanvas::~CairoCanvas() { cairo_destroy(cr_); }
 
-void CairoCanvas::setSource(const editor::Brush& b) { setSourceOn(cr_, b); }
+void CairoCanvas::setSource(const draw::Brush& b) { setSourceOn(cr_, b); }
 
-void CairoCanvas::setPen(const editor::Pen& pen) {
+void CairoCanvas::setPen(const draw::Pen& pen) {
     setSource(pen.brush);
     cairo_set_line_width(cr_, pen.width);
     cairo_set_line_cap(cr_, pen.roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
 }
 
-bool CairoCanvas::fillKeptGradient(const editor::Path& path, const editor::Brush& brush) {
+bool CairoCanvas::fillKeptGradient(const draw::Path& path, const draw::Brush& brush) {
     thread_local GradientFills fills;
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
@@ -241,49 +241,49 @@ bool CairoCanvas::fillKeptGradient(const editor::Path& path, const editor::Brush
     return true;
 }
 
-void CairoCanvas::fillPath(const editor::Path& path, const editor::Brush& brush) {
-    if (brush.kind == editor::BrushKind::None) return;
-    if (brush.kind == editor::BrushKind::PathGradient && fillKeptGradient(path, brush)) return;
+void CairoCanvas::fillPath(const draw::Path& path, const draw::Brush& brush) {
+    if (brush.kind == draw::BrushKind::None) return;
+    if (brush.kind == draw::BrushKind::PathGradient && fillKeptGradient(path, brush)) return;
     buildPath(cr_, path);
     setSource(brush);
     cairo_fill(cr_);
 }
 
-void CairoCanvas::strokePath(const editor::Path& path, const editor::Pen& pen) {
+void CairoCanvas::strokePath(const draw::Path& path, const draw::Pen& pen) {
     buildPath(cr_, path);
     setPen(pen);
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::fillRect(editor::RectF r, const editor::Brush& brush) {
+void CairoCanvas::fillRect(draw::RectF r, const draw::Brush& brush) {
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     setSource(brush);
     cairo_fill(cr_);
 }
 
-void CairoCanvas::strokeRect(editor::RectF r, const editor::Pen& pen) {
+void CairoCanvas::strokeRect(draw::RectF r, const draw::Pen& pen) {
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     setPen(pen);
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::fillEllipse(editor::RectF box, const editor::Brush& brush) {
+void CairoCanvas::fillEllipse(draw::RectF box, const draw::Brush& brush) {
     cairo_new_path(cr_);
     ellipsePath(cr_, box);
     setSource(brush);
     cairo_fill(cr_);
 }
 
-void CairoCanvas::strokeEllipse(editor::RectF box, const editor::Pen& pen) {
+void CairoCanvas::strokeEllipse(draw::RectF box, const draw::Pen& pen) {
     cairo_new_path(cr_);
     ellipsePath(cr_, box);
     setPen(pen);
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::drawLine(editor::PointF from, editor::PointF to, const editor::Pen& pen) {
+void CairoCanvas::drawLine(draw::PointF from, draw::PointF to, const draw::Pen& pen) {
     cairo_new_path(cr_);
     cairo_move_to(cr_, from.x, from.y);
     cairo_line_to(cr_, to.x, to.y);
@@ -291,14 +291,14 @@ void CairoCanvas::drawLine(editor::PointF from, editor::PointF to, const editor:
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::drawArc(editor::RectF box, float startDegrees, float sweepDegrees, const editor::Pen& pen) {
+void CairoCanvas::drawArc(draw::RectF box, float startDegrees, float sweepDegrees, const draw::Pen& pen) {
     cairo_new_path(cr_);
     arcPath(cr_, box, startDegrees, sweepDegrees);
     setPen(pen);
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::drawPolyline(const std::vector<editor::PointF>& points, const editor::Pen& pen) {
+void CairoCanvas::drawPolyline(const std::vector<draw::PointF>& points, const draw::Pen& pen) {
     if (points.size() < 2) return;
     cairo_new_path(cr_);
     cairo_move_to(cr_, points[0].x, points[0].y);
@@ -351,7 +351,7 @@ const char* familyFor(cairo_t* cr, const char* requested) {
 
 }  // namespace
 
-void CairoCanvas::selectFont(const editor::Font& font, const std::u16string& text) {
+void CairoCanvas::selectFont(const draw::Font& font, const std::u16string& text) {
     const cairo_font_weight_t weight = font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL;
     const char* family = familyFor(cr_, font.family);
     cairo_select_font_face(cr_, family, CAIRO_FONT_SLANT_NORMAL, weight);
@@ -375,8 +375,8 @@ void CairoCanvas::selectFont(const editor::Font& font, const std::u16string& tex
     if (missing) cairo_select_font_face(cr_, font.family, CAIRO_FONT_SLANT_NORMAL, weight);
 }
 
-void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font, editor::RectF layout,
-                           const editor::TextFormat* format, const editor::Brush& brush) {
+void CairoCanvas::drawText(const std::u16string& text, const draw::Font& font, draw::RectF layout,
+                           const draw::TextFormat* format, const draw::Brush& brush) {
     if (text.empty()) return;
     selectFont(font, text);
     // GDI+ keeps a sixth of an em free on either side of a line; so do we, so that
@@ -389,20 +389,20 @@ void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font,
     const bool wraps = layout.w > 0 && !(format && format->noWrap);
     cairo_font_extents_t fe;
     cairo_font_extents(cr_, &fe);
-    const editor::Align h = format ? format->horizontal : editor::Align::Near;
-    const editor::Align v = format ? format->vertical : editor::Align::Near;
+    const draw::Align h = format ? format->horizontal : draw::Align::Near;
+    const draw::Align v = format ? format->vertical : draw::Align::Near;
     const double lineHeight = fe.ascent + fe.descent;
     // Text laid out from the top stops at the first line the box cannot show.
-    const size_t maxLines = bounded && v == editor::Align::Near && lineHeight > 0
+    const size_t maxLines = bounded && v == draw::Align::Near && lineHeight > 0
                                 ? static_cast<size_t>(std::ceil(layout.h / lineHeight))
-                                : editor::kNoLineLimit;
+                                : draw::kNoLineLimit;
     std::vector<std::u16string> lines;
     // A text longer than any box shows is not measured whole: the wrap measures only
     // what it lays out.
     constexpr size_t kMeasuredWhole = 512;
     if (wraps && (text.size() > kMeasuredWhole || text.find(u'\n') != std::u16string::npos ||
                   advanceOf(cr_, text) > room)) {
-        lines = editor::wrapText(
+        lines = draw::wrapText(
             text, [&](const std::u16string& line) { return advanceOf(cr_, line) <= room; }, maxLines);
     } else {
         lines.push_back(text);
@@ -417,8 +417,8 @@ void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font,
     }
     const double block = lineHeight * static_cast<double>(lines.size());
     double top = layout.y;
-    if (v == editor::Align::Center) top = layout.y + (layout.h - block) / 2.0;
-    if (v == editor::Align::Far) top = layout.y + layout.h - block;
+    if (v == draw::Align::Center) top = layout.y + (layout.h - block) / 2.0;
+    if (v == draw::Align::Far) top = layout.y + layout.h - block;
     if (bounded) {
         cairo_save(cr_);
         cairo_new_path(cr_);
@@ -431,8 +431,8 @@ void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font,
         cairo_text_extents_t te;
         cairo_text_extents(cr_, shown.c_str(), &te);
         double x = layout.x + pad;
-        if (h == editor::Align::Center) x = layout.x + (layout.w - te.x_advance) / 2.0;
-        if (h == editor::Align::Far) x = layout.x + layout.w - te.x_advance - pad;
+        if (h == draw::Align::Center) x = layout.x + (layout.w - te.x_advance) / 2.0;
+        if (h == draw::Align::Far) x = layout.x + layout.w - te.x_advance - pad;
         cairo_new_path(cr_);
         cairo_move_to(cr_, x, top + lineHeight * static_cast<double>(i) + fe.ascent);
         cairo_show_text(cr_, shown.c_str());
@@ -440,7 +440,7 @@ void CairoCanvas::drawText(const std::u16string& text, const editor::Font& font,
     if (bounded) cairo_restore(cr_);
 }
 
-editor::RectF CairoCanvas::measureText(const std::u16string& text, const editor::Font& font) {
+draw::RectF CairoCanvas::measureText(const std::u16string& text, const draw::Font& font) {
     selectFont(font, text);
     cairo_text_extents_t te;
     cairo_text_extents(cr_, utf8(text).c_str(), &te);
@@ -452,19 +452,19 @@ editor::RectF CairoCanvas::measureText(const std::u16string& text, const editor:
 void CairoCanvas::save() { cairo_save(cr_); }
 void CairoCanvas::restore() { cairo_restore(cr_); }
 
-void CairoCanvas::intersectClip(editor::RectF r) {
+void CairoCanvas::intersectClip(draw::RectF r) {
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     cairo_clip(cr_);
 }
 
-std::unique_ptr<editor::Bitmap> CairoCanvas::createBitmap(int width, int height) {
+std::unique_ptr<draw::Bitmap> CairoCanvas::createBitmap(int width, int height) {
     auto bitmap = std::make_unique<CairoBitmap>(width, height);
     if (cairo_surface_status(bitmap->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
     return bitmap;
 }
 
-std::unique_ptr<editor::Canvas> CairoCanvas::bitmapCanvas(editor::Bitmap& bitmap) {
+std::unique_ptr<draw::Canvas> CairoCanvas::bitmapCanvas(draw::Bitmap& bitmap) {
     auto* target = dynamic_cast<CairoBitmap*>(&bitmap);
     if (!target) return nullptr;
     auto canvas = std::make_unique<CairoCanvas>(target->surface, 1.0, 1.0);
@@ -472,7 +472,7 @@ std::unique_ptr<editor::Canvas> CairoCanvas::bitmapCanvas(editor::Bitmap& bitmap
     return canvas;
 }
 
-void CairoCanvas::drawBitmap(const editor::Bitmap& bitmap, editor::RectF dest, bool highQuality) {
+void CairoCanvas::drawBitmap(const draw::Bitmap& bitmap, draw::RectF dest, bool highQuality) {
     const auto* source = dynamic_cast<const CairoBitmap*>(&bitmap);
     if (!source || source->width() <= 0 || source->height() <= 0) return;
     cairo_save(cr_);

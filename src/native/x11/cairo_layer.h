@@ -9,7 +9,7 @@
 
 namespace korven::platform {
 
-class CairoLayer : public editor::Layer {
+class CairoLayer : public draw::Layer {
 public:
     CairoLayer(int width, int height) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {}
     ~CairoLayer() override { cairo_surface_destroy(surface); }

@@ -7,9 +7,9 @@
 namespace korven::platform {
 namespace {
 
-cairo_surface_t* surfaceOf(const editor::Layer& layer) { return static_cast<const CairoLayer&>(layer).surface; }
+cairo_surface_t* surfaceOf(const draw::Layer& layer) { return static_cast<const CairoLayer&>(layer).surface; }
 
-void copyArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
+void copyArea(const draw::Layer& from, draw::Layer& to, editor::Rect area) {
     cairo_t* cr = cairo_create(surfaceOf(to));
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, surfaceOf(from), 0, 0);
@@ -20,20 +20,20 @@ void copyArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
 
 }  // namespace
 
-std::unique_ptr<editor::Layer> CairoViewSurfaces::createLayer(int width, int height) {
+std::unique_ptr<draw::Layer> CairoViewSurfaces::createLayer(int width, int height) {
     return std::make_unique<CairoLayer>(width, height);
 }
 
-std::unique_ptr<editor::Canvas> CairoViewSurfaces::canvasOn(editor::Layer& layer) {
+std::unique_ptr<draw::Canvas> CairoViewSurfaces::canvasOn(draw::Layer& layer) {
     return std::make_unique<CairoCanvas>(surfaceOf(layer), layer.width() / static_cast<double>(kBaseWidth),
                                          layer.height() / static_cast<double>(kBaseHeight));
 }
 
-void CairoViewSurfaces::copyLayer(const editor::Layer& from, editor::Layer& to) {
+void CairoViewSurfaces::copyLayer(const draw::Layer& from, draw::Layer& to) {
     copyArea(from, to, {0, 0, to.width(), to.height()});
 }
 
-void CairoViewSurfaces::copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) {
+void CairoViewSurfaces::copyLayerArea(const draw::Layer& from, draw::Layer& to, editor::Rect area) {
     copyArea(from, to, area);
 }
 

@@ -13,12 +13,12 @@ namespace korven::platform {
 
 class CairoViewSurfaces : public editor::ViewSurfaces {
 public:
-    std::unique_ptr<editor::Layer> createLayer(int width, int height) override;
-    std::unique_ptr<editor::Canvas> canvasOn(editor::Layer& layer) override;
-    void copyLayer(const editor::Layer& from, editor::Layer& to) override;
+    std::unique_ptr<draw::Layer> createLayer(int width, int height) override;
+    std::unique_ptr<draw::Canvas> canvasOn(draw::Layer& layer) override;
+    void copyLayer(const draw::Layer& from, draw::Layer& to) override;
     bool copiesLayerAreas() const override { return true; }
-    void copyLayerArea(const editor::Layer& from, editor::Layer& to, editor::Rect area) override;
-    void present(const editor::Layer&, editor::Rect) override {}
+    void copyLayerArea(const draw::Layer& from, draw::Layer& to, editor::Rect area) override;
+    void present(const draw::Layer&, editor::Rect) override {}
 };
 
 }  // namespace korven::platform

@@ -18,7 +18,7 @@ bool renderEditorImage(editor::EditorPort& plugin, int width, int height, std::v
         return false;
     }
     // Faces rendered by another canvas cannot be drawn here: use a cache of our own.
-    editor::KnobFaceCache faces;
+    draw::KnobFaceCache faces;
     std::swap(faces, plugin.editorState().knobFaceCache);
     {
         CairoCanvas canvas(surface, width / static_cast<double>(kBaseWidth), height / static_cast<double>(kBaseHeight));

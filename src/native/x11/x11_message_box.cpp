@@ -49,7 +49,7 @@ std::function<void(editor::EditorHost&)> X11MessageBox::takeReply() {
 }
 
 void X11MessageBox::paint() {
-    popup_->paint([&](editor::Canvas& c) {
+    popup_->paint([&](draw::Canvas& c) {
         editor::drawMessageBox(c, picture_, kind_, lit_);
         editor::drawMessageBoxCaption(c, picture_, caption_);
     });

@@ -4,7 +4,7 @@
 
 namespace korven::platform {
 
-void X11PaintSurfaces::present(const editor::Layer& frame, editor::Rect area) {
+void X11PaintSurfaces::present(const draw::Layer& frame, editor::Rect area) {
     // Pixels as they are, no blending with what the window showed.
     cairo_t* cr = cairo_create(window_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -12,7 +12,7 @@ namespace korven::platform {
 class X11PaintSurfaces : public CairoViewSurfaces {
 public:
     explicit X11PaintSurfaces(cairo_surface_t* window) : window_(window) {}
-    void present(const editor::Layer& frame, editor::Rect area) override;
+    void present(const draw::Layer& frame, editor::Rect area) override;
 
 private:
     cairo_surface_t* window_;

@@ -32,7 +32,7 @@ X11PopupMenu::~X11PopupMenu() {
 }
 
 void X11PopupMenu::paint() {
-    popup_->paint([&](editor::Canvas& c) { editor::drawPopupMenu(c, items_, lit_); });
+    popup_->paint([&](draw::Canvas& c) { editor::drawPopupMenu(c, items_, lit_); });
 }
 
 void X11PopupMenu::setLit(int row) {

@@ -73,7 +73,7 @@ X11PopupWindow::~X11PopupWindow() {
     if (window_ != 0) XDestroyWindow(display_, window_);
 }
 
-void X11PopupWindow::paint(const std::function<void(editor::Canvas&)>& draw, double scale) {
+void X11PopupWindow::paint(const std::function<void(draw::Canvas&)>& draw, double scale) {
     if (surface_ == nullptr) return;
     // Composed off-screen and copied in one go, as the editor's frames are.
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);

@@ -32,7 +32,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // Draws at `scale` pixels per unit.
-    void paint(const std::function<void(editor::Canvas&)>& draw, double scale = 1.0);
+    void paint(const std::function<void(draw::Canvas&)>& draw, double scale = 1.0);
 
 private:
     _XDisplay* display_;

@@ -48,7 +48,7 @@ std::function<void(editor::EditorHost&)> X11UpdatePanel::takeReply() {
 }
 
 void X11UpdatePanel::paint() {
-    popup_->paint([&](editor::Canvas& c) { paintUpdatePanel(c, panel_); }, panel_.scale);
+    popup_->paint([&](draw::Canvas& c) { paintUpdatePanel(c, panel_); }, panel_.scale);
 }
 
 bool X11UpdatePanel::answered() {
