@@ -1,11 +1,13 @@
-// What the editor asks of the plug-in it shows. The editor reads the model below it
-// directly; every change it makes goes through here, as a user's gesture, so the host,
-// the crash vault and the other services hear of it. The instance implements it.
+// What the editor asks of the plug-in it shows, in two halves: the parameters and
+// programs it changes (ParameterPort) and the services around it (ServicePort). The editor
+// reads the model below it directly; every change it makes goes through here, as a user's
+// gesture, so the host, the crash vault and the other services hear of it. The instance
+// implements both; EditorPort is the pair.
 #pragma once
 
 #include <cstdint>
 
-#include "draw/canvas.h"
+#include "editor/update_badge.h"
 #include "platform/native_window.h"
 
 namespace korven {
@@ -17,9 +19,9 @@ namespace korven::editor {
 class EditorHost;
 struct EditorState;
 
-class EditorPort {
+class ParameterPort {
 public:
-    virtual ~EditorPort() = default;
+    virtual ~ParameterPort() = default;
 
     // The editor's own state, kept by the instance whether or not the window is open (UI).
     virtual EditorState& editorState() = 0;
@@ -43,25 +45,33 @@ public:
     virtual void reportAllParameters() = 0;
     virtual void updateHostDisplay() = 0;
     virtual void requestHostResize(int width, int height) = 0;
+    // A user's edit is complete (a drag released, a click, a typed value, a program):
+    // the instance keeps the state safe (the crash vault).
+    virtual void editCommitted() = 0;
+};
 
-    // The crash vault: whether it holds a state, a save after an edit, "RECOVER" (which
-    // repaints window when it takes the state back).
+class ServicePort {
+public:
+    virtual ~ServicePort() = default;
+
+    // The crash vault: whether it holds a state, and "RECOVER" (which repaints window
+    // when it takes the state back).
     virtual bool vaultHoldsState() const = 0;
-    virtual void saveToVault() = 0;
     virtual void recoverFromVault(platform::NativeWindow window) = 0;
 
     // The host shield: whether the audio is passing through dry, and "RESET ENGINE".
     virtual bool tripped() const = 0;
     virtual void resetEngine() = 0;
 
-    // The update service: its badge and banner in the header, and a click on either.
-    virtual bool updateAvailable() const = 0;
-    virtual void paintUpdateBadge(Canvas& c, RectF rect, bool hovered) = 0;
-    virtual void paintUpdateBanner(Canvas& c, bool hovered) = 0;
+    // The update service: what its badge and banner in the header show, and a click on
+    // either.
+    virtual UpdateBadge updateBadge() = 0;
     virtual void updateClicked(EditorHost& host) = 0;
 
     // The diagnostics reporter: a click on "FEEDBACK".
     virtual void feedbackClicked(EditorHost& host) = 0;
 };
+
+class EditorPort : public ParameterPort, public ServicePort {};
 
 }  // namespace korven::editor

@@ -39,13 +39,14 @@ void drawHeader(Canvas& c, EditorPort& plugin) {
     const bool bypass = switchOn(plugin.model().param(kBypass));
     button(c, L.bypass, 26, bypass ? u"BYPASS" : u"ACTIVE", !bypass, false, false, 9);
 
-    plugin.paintUpdateBadge(c, {1002, 12, 66, 26}, ed.hoverBadge);
+    const UpdateBadge badge = plugin.updateBadge();
+    paintUpdateBadge(c, {1002, 12, 66, 26}, badge, ed.hoverBadge);
 
     drawStatusDot(c, kDotX[0], 0xFF34D399, bypass, ed.hoverDot == 0);
     drawStatusDot(c, kDotX[1], 0xFFF5B848, false, ed.hoverDot == 1);
     drawStatusDot(c, kDotX[2], 0xFFEF6262, false, ed.hoverDot == 2);
 
-    if (plugin.updateAvailable()) plugin.paintUpdateBanner(c, ed.hoverBadge);
+    if (badge.updateWaits()) paintUpdateBanner(c, badge.latestVersion, ed.hoverBadge);
 }
 
 }  // namespace korven::editor

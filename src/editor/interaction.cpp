@@ -56,7 +56,7 @@ bool onResetEngineButton(Point p) {
 
 // The banner spans the canvas while an update is available; its band is its click area.
 bool onUpdateBanner(EditorPort& plugin, Point p) {
-    return plugin.updateAvailable() && kBannerTop <= p.y &&
+    return plugin.updateBadge().updateWaits() && kBannerTop <= p.y &&
            p.y <= kBannerBottom;
 }
 
@@ -64,7 +64,7 @@ void resetKnobAt(EditorPort& plugin, EditorHost& host, int clientX, int clientY)
     const int k = hitTestKnob(toBasePoint(plugin.editorState(), clientX, clientY));
     if (k < 0) return;
     editParameterOnce(plugin, kKnobs[k].param, kKnobs[k].resetValue);
-    plugin.saveToVault();
+    plugin.editCommitted();
     host.invalidate();
 }
 
@@ -194,7 +194,7 @@ void onLeftButtonDown(EditorPort& plugin, EditorHost& host, int clientX, int cli
     }
 
     aimValueEntry(ed.valueEntry, -1);
-    if (clickSelector(plugin, p)) plugin.saveToVault();
+    if (clickSelector(plugin, p)) plugin.editCommitted();
     host.invalidate();
 }
 
@@ -204,7 +204,7 @@ void onLeftButtonUp(EditorPort& plugin, EditorHost& host) {
     ed.dragKnob = -1;
     host.releaseCapture();
     endGesture(plugin);
-    plugin.saveToVault();
+    plugin.editCommitted();
     host.invalidate();
 }
 
@@ -224,7 +224,7 @@ bool onMouseWheel(EditorPort& plugin, EditorHost& host, int clientX, int clientY
     if (wheelDelta < 0) step = -step;
     const int param = kKnobs[k].param;
     wheelNotch(plugin, param, clampUnit(plugin.model().param(param) + step), host.tickCount());
-    plugin.saveToVault();
+    plugin.editCommitted();
     host.invalidate();
     return true;
 }

@@ -46,7 +46,7 @@ void loadProgramAsEdit(EditorPort& plugin, int index) {
     // hears every value, and its generic view and lanes read them again.
     plugin.reportAllParameters();
     plugin.updateHostDisplay();
-    plugin.saveToVault();
+    plugin.editCommitted();
 }
 
 }  // namespace korven::editor

@@ -130,7 +130,7 @@ bool commitValueEntry(EditorPort& plugin, platform::NativeWindow window, int key
             const size_t consumed = parseFloatPrefix(text.data(), text.size(), number);
             // A typed value is an edit: the vault keeps it.
             if (consumed > 0 && std::isfinite(number) && typeParameterOnce(plugin, entry.target, number)) {
-                plugin.saveToVault();
+                plugin.editCommitted();
             }
         }
         entry.text.clear();

@@ -15,7 +15,6 @@
 #include "shield/crash_vault.h"
 #include "shield/host_shield.h"
 #include "update/install_identity.h"
-#include "update/update_badge.h"
 
 namespace korven {
 
@@ -26,13 +25,11 @@ PluginInstance::PluginInstance(HostPort* host, editor::EditorWindows* windows, K
     // not tripped, asleep.
     for (int i = 0; i < kNumParams; ++i) params[i].store(kParamDefaults[i], std::memory_order_relaxed);
 
-    KorvenUpdateShield::FillInstallIdentity(updateClient);
     updateClient.autoCheck = true;
 
     feedback.productName = kProductName;
     feedback.productVersion = kProductVersion;
     if (host != nullptr) feedback.hostName = host->hostName();
-    probeSession(*this);
     buildFactoryPresets(*this);
     dsp::setSampleRate(engine, params, 44100.0f);
 }
@@ -62,30 +59,49 @@ void PluginInstance::requestHostResize(int width, int height) {
     if (host != nullptr) host->resizeRequested(width, height);
 }
 
-void PluginInstance::saveToVault() { saveSession(*this); }
+void PluginInstance::probeVaultOnce() const {
+    // probeSession sets the flag through setVaultHoldsState; the object itself is not const.
+    if (!vaultProbed_) probeSession(const_cast<PluginInstance&>(*this));
+}
+
+bool PluginInstance::vaultHoldsState() const {
+    probeVaultOnce();
+    return vaultAvailable;
+}
+
+void PluginInstance::readInstallIdentityOnce() {
+    if (identityRead_) return;
+    identityRead_ = true;
+    KorvenUpdateShield::FillInstallIdentity(updateClient);
+}
+
+void PluginInstance::editCommitted() {
+    probeVaultOnce();  // clears what an interrupted save left, before this save
+    saveSession(*this);
+}
 
 void PluginInstance::recoverFromVault(platform::NativeWindow window) { recoverSession(*this, window); }
 
 void PluginInstance::resetEngine() { shield::resetShield(*this); }
 
-bool PluginInstance::updateAvailable() const {
-    return updateClient.currentState() == KorvenUpdateShield::UpdateAvailable;
-}
-
-void PluginInstance::paintUpdateBadge(editor::Canvas& c, editor::RectF rect, bool hovered) {
-    KorvenUpdateShield::DrawUpdateBadge(c, rect, updateClient, hovered);
-}
-
-void PluginInstance::paintUpdateBanner(editor::Canvas& c, bool hovered) {
-    std::string latest;
-    {
-        std::lock_guard<std::mutex> guard(updateClient.lock);
-        latest = updateClient.status.latestVersion;
+editor::UpdateBadge PluginInstance::updateBadge() {
+    readInstallIdentityOnce();
+    using Kind = editor::UpdateBadge::Kind;
+    editor::UpdateBadge badge;
+    switch (updateClient.currentState()) {
+        case KorvenUpdateShield::UpToDate: badge.kind = Kind::kUpToDate; break;
+        case KorvenUpdateShield::UpdateAvailable: badge.kind = Kind::kAvailable; break;
+        case KorvenUpdateShield::CheckFailed: badge.kind = Kind::kCheckFailed; break;
+        default: badge.kind = Kind::kNotChecked; break;
     }
-    KorvenUpdateShield::DrawUpdateBanner(c, latest, hovered);
+    std::lock_guard<std::mutex> guard(updateClient.lock);
+    badge.installedVersion = updateClient.status.installedVersion;
+    badge.latestVersion = updateClient.status.latestVersion;
+    return badge;
 }
 
 void PluginInstance::updateClicked(editor::EditorHost& host) {
+    readInstallIdentityOnce();
     HostUpdateUi hostUi(host);
     KorvenUpdateShield::UpdateUi& ui = updateUi_ != nullptr ? *updateUi_ : hostUi;
     // A modal panel's loop lets the host close this instance meanwhile: afterwards only

@@ -33,7 +33,7 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
 
     std::atomic<bool> shieldTripped{false};  // set on the audio thread, cleared on the UI thread
     std::atomic<uint32_t> audioBlocks{0};    // audio: counts every block asked for
-    bool vaultAvailable = false;             // UI
+    bool vaultAvailable = false;             // UI: read through vaultHoldsState
 
     // windows: the target's native editor windows, or null where there are none (the
     // unit tests); the editor then cannot open. updateUi: the target's update panel and
@@ -61,14 +61,12 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
     void reportAllParameters() override;
     void updateHostDisplay() override;
     void requestHostResize(int width, int height) override;
-    bool vaultHoldsState() const override { return vaultAvailable; }
-    void saveToVault() override;
+    bool vaultHoldsState() const override;
+    void editCommitted() override;
     void recoverFromVault(platform::NativeWindow window) override;
     bool tripped() const override { return shieldTripped.load(std::memory_order_relaxed); }
     void resetEngine() override;
-    bool updateAvailable() const override;
-    void paintUpdateBadge(editor::Canvas& c, editor::RectF rect, bool hovered) override;
-    void paintUpdateBanner(editor::Canvas& c, bool hovered) override;
+    editor::UpdateBadge updateBadge() override;
     // The update action: a check, the panel and its answer, then a repaint.
     void updateClicked(editor::EditorHost& host) override;
     // The diagnostic report, made inside the click (the box is modal to the editor).
@@ -78,10 +76,21 @@ struct PluginInstance : PluginModel, editor::EditorPort, shield::ShieldedPlugin 
     void trip() override { shieldTripped.store(true, std::memory_order_relaxed); }
     void clearTrip() override { shieldTripped.store(false, std::memory_order_relaxed); }
     PluginModel& vaultModel() override { return *this; }
-    void setVaultHoldsState(bool holds) override { vaultAvailable = holds; }
+    void setVaultHoldsState(bool holds) override {
+        vaultProbed_ = true;
+        vaultAvailable = holds;
+    }
     void repaintEditor() override;
 
 private:
+    // The vault file and the install identity (module path, settings) are read when first
+    // needed, not at construction: a host's scan, a test or a tool that makes an instance
+    // touches no file.
+    void probeVaultOnce() const;
+    void readInstallIdentityOnce();
+    mutable bool vaultProbed_ = false;  // UI
+    bool identityRead_ = false;         // UI
+
     editor::EditorWindows* windows_;          // any: set once
     KorvenUpdateShield::UpdateUi* updateUi_;  // any: set once
 };

@@ -150,6 +150,10 @@ void probeSession(shield::ShieldedPlugin& plugin) {
 }
 
 void recoverSession(shield::ShieldedPlugin& plugin, platform::NativeWindow window) {
+    // What dead writers left goes first, as at a probe: the vault may not have been
+    // probed yet in this instance.
+    const platform::PathString directory = vaultDirectory();
+    if (!directory.empty()) removeLeftTemporaries(directory, kProductName);
     const std::string text = readSessionFile(kProductName);
     if (text.empty()) return;
     if (loadStateChunk(plugin.vaultModel(), text.data(), text.size())) platform::invalidateWindow(window);

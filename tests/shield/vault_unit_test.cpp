@@ -80,7 +80,8 @@ TEST(VaultFiles, TheProbeRemovesOnlyTheNewFilesOfWritersThatAreGone) {
     for (const std::string& path : kept) writeBytes(path, "someone's");
 
     PluginInstance inst(nullptr);
-    EXPECT_TRUE(inst.vaultAvailable);
+    for (const std::string& path : removed) EXPECT_TRUE(fileExists(path)) << "an instance reads the vault when first asked";
+    EXPECT_TRUE(inst.vaultHoldsState());
     for (const std::string& path : removed) EXPECT_FALSE(fileExists(path)) << path;
     for (const std::string& path : kept) EXPECT_EQ(readBytes(path), "someone's") << path;
     EXPECT_EQ(readSessionFile("KorvenTransientShaper"), "KORVENTSI_V1:2:0.25,0.5,0.5,");
@@ -121,9 +122,9 @@ TEST_F(NoUserFolder, TheVaultIsOffAndAFaultIsStillCaught) {
     EXPECT_FALSE(writeSessionFile("KorvenTransientShaper", "KORVENTSI_V1:0:0.5,"));
     EXPECT_EQ(readSessionFile("KorvenTransientShaper"), "");
     PluginInstance inst(nullptr);
-    EXPECT_FALSE(inst.vaultAvailable);
+    EXPECT_FALSE(inst.vaultHoldsState());
     saveSession(inst);
-    EXPECT_FALSE(inst.vaultAvailable);
+    EXPECT_FALSE(inst.vaultHoldsState());
     EXPECT_FALSE(shield::guarded(shield::Component::GetParameter, [] { throw 1; }));
 }
 

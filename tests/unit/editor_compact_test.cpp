@@ -6,6 +6,7 @@
 
 #include "editor/compact_size.h"
 #include "format/vst2/vst2_effect.h"
+#include "support/fake_editor_port.h"
 #include "instance/plugin_instance.h"
 #include "support/fake_editor_host.h"
 #include "support/host_calls.h"
@@ -47,11 +48,13 @@ TEST(CompactSize, TogglesBetweenFullAndEightTenths) {
     EXPECT_EQ(frames[1].value, 700);
 }
 
-TEST(CompactSize, WorksWithoutWindowOrHostCallback) {
-    auto inst = std::make_unique<PluginInstance>(nullptr);
-    toggleCompactSize(*inst, nullptr);
-    EXPECT_EQ(inst->editor.size.width, 912);
-    EXPECT_EQ(inst->editor.size.height, 560);
+TEST(CompactSize, WorksWithoutWindowAndAsksThePortForTheSize) {
+    testhost::FakeEditorPort port;
+    toggleCompactSize(port, nullptr);
+    EXPECT_EQ(port.editorState().size.width, 912);
+    EXPECT_EQ(port.editorState().size.height, 560);
+    toggleCompactSize(port, nullptr);
+    EXPECT_EQ(port.log, (std::vector<std::string>{"resize 912x560", "resize 1140x700"}));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 #include "instance/plugin_instance.h"
 #include "recording_canvas.h"
 #include "update/install_identity.h"
-#include "update/update_badge.h"
+#include "editor/update_badge.h"
+#include "support/fake_editor_port.h"
 
 namespace korven::editor {
 namespace {
@@ -68,7 +69,7 @@ class DefaultsFrame : public PaintTest, public ::testing::WithParamInterface<But
 
 TEST_P(DefaultsFrame, ButtonIsLitAsExpected) {
     const ButtonCase c = GetParam();
-    inst->vaultAvailable = false;  // whatever an earlier run left in the vault
+    inst->setVaultHoldsState(false);  // whatever an earlier run left in the vault
     const Ops ops = frame();
     size_t i = 0;
     const DrawOp* text = findText(ops, c.text, &i);
@@ -508,11 +509,11 @@ class Badge : public ::testing::TestWithParam<BadgeCase> {};
 
 TEST_P(Badge, LooksByState) {
     const BadgeCase c = GetParam();
-    KorvenUpdateClient client;
-    FillInstallIdentity(client);
-    client.state = c.state;
+    // The service's state as the instance hands it to the editor, painted.
+    korven::PluginInstance inst(nullptr);
+    inst.updateClient.state = c.state;
     korven::editor::RecordingCanvas canvas;
-    DrawUpdateBadge(canvas, {1002, 12, 66, 26}, client, c.hovered);
+    korven::editor::paintUpdateBadge(canvas, {1002, 12, 66, 26}, inst.updateBadge(), c.hovered);
     const auto& ops = canvas.ops;
     ASSERT_EQ(ops.size(), 5u);
     EXPECT_EQ(ops[0].brush.c1, c.fill);
@@ -538,25 +539,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadgeCase{CheckFailed, true, u"v3.0.0", 0xff161d28, 0xff44c6f8, 1.0f, 0xff6ec3e4, 0xffecf0f5}));
 
 TEST(Banner, TextNamesTheLatestVersion) {
+    using korven::editor::bannerText;
     EXPECT_EQ(bannerText("3.1.0"), u"UPDATE AVAILABLE (v3.1.0)  \u2022  CLICK TO SYNC & UPDATE ALL 14 PLUGINS");
     EXPECT_EQ(bannerText(""), u"UPDATE AVAILABLE (LATEST)  \u2022  CLICK TO SYNC & UPDATE ALL 14 PLUGINS");
 }
 
 TEST(Banner, DrawnOnlyWhileAnUpdateIsAvailable) {
-    korven::PluginInstance inst(nullptr);
+    korven::testhost::FakeEditorPort port;
     korven::editor::RecordingCanvas canvas;
     auto bannerDrawn = [&] {
         canvas.ops.clear();
-        korven::editor::drawHeader(canvas, inst);
+        korven::editor::drawHeader(canvas, port);
         for (const auto& op : canvas.ops)
             if (op.kind == korven::editor::DrawOp::Text && op.text.rfind(u"UPDATE AVAILABLE (", 0) == 0) return true;
         return false;
     };
     EXPECT_FALSE(bannerDrawn());
-    inst.updateClient.status.latestVersion = "3.2.0";
-    inst.updateClient.state = UpdateAvailable;
+    port.badge = {korven::editor::UpdateBadge::Kind::kCheckFailed, "3.0.0", "3.2.0"};
+    EXPECT_FALSE(bannerDrawn());
+    port.badge.kind = korven::editor::UpdateBadge::Kind::kAvailable;
     EXPECT_TRUE(bannerDrawn());
-    EXPECT_EQ(canvas.ops.back().text, bannerText("3.2.0"));
+    EXPECT_EQ(canvas.ops.back().text, korven::editor::bannerText("3.2.0"));
     EXPECT_EQ(canvas.ops.back().rect.y, 51);
 }
 
