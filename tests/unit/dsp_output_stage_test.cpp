@@ -7,8 +7,8 @@
 #include "dsp/block_settings.h"
 #include "dsp/output_stage.h"
 #include "dsp_rig.h"
+#include "model/parameters.h"
 #include "model/presets.h"
-#include "instance/plugin_instance.h"
 
 namespace korven::dsptest {
 namespace {
@@ -403,7 +403,8 @@ TEST(DspBlock, DetectorStateOverflowIsRepaired) {
 // Finite input gives finite output in every factory program, even at levels near the
 // top of the float range where the drive curves and the width stage overflow.
 TEST(DspOutputStage, HugeFiniteInputGivesFiniteOutputInEveryProgram) {
-    PluginInstance inst(nullptr);
+    PluginModel inst;
+    buildFactoryPresets(inst);
     for (int program = 0; program < inst.programCount(); ++program) {
         setProgram(inst, program);
         for (const float level : {1e20f, 1e30f, std::numeric_limits<float>::max()}) {
