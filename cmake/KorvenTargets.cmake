@@ -22,15 +22,22 @@ function(korven_layer name)
   set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_OBJECT_TARGET ${ARG_OBJECT_TARGET})
 endfunction()
 
-# Sources of the loadable module only (the exported entry point), so that test programs
-# keep their own main.
+# korven_add_module_sources(MODULE <module> EXPORTS <version script> <sources>... USES <layers>...):
+# sources of one loadable module only (its exported entry point), so that test programs
+# keep their own main. <module> names the module for korven_add_plugin; the version script
+# (beside the calling CMakeLists.txt) lists what that module exports.
 function(korven_add_module_sources)
-  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "MODULE;EXPORTS" "USES" ${ARGN})
+  if(NOT ARG_MODULE OR NOT ARG_EXPORTS)
+    message(FATAL_ERROR "korven_add_module_sources needs MODULE and EXPORTS")
+  endif()
   foreach(source ${ARG_UNPARSED_ARGUMENTS})
     get_filename_component(path ${source} ABSOLUTE)
-    set_property(GLOBAL APPEND PROPERTY KORVEN_MODULE_SOURCES ${path})
+    set_property(GLOBAL APPEND PROPERTY KORVEN_MODULE_${ARG_MODULE}_SOURCES ${path})
   endforeach()
-  set_property(GLOBAL APPEND PROPERTY KORVEN_MODULE_USES ${ARG_USES})
+  set_property(GLOBAL APPEND PROPERTY KORVEN_MODULE_${ARG_MODULE}_USES ${ARG_USES})
+  get_filename_component(exports ${ARG_EXPORTS} ABSOLUTE)
+  set_property(GLOBAL PROPERTY KORVEN_MODULE_${ARG_MODULE}_EXPORTS ${exports})
 endfunction()
 
 function(korven_has_compiled_sources out)
@@ -87,12 +94,25 @@ function(korven_add_core name)
   endforeach()
 endfunction()
 
-# korven_add_plugin(<output name> <core>): the loadable module hosts open, made of the
-# entry point and the layers it uses in <core>'s variant.
+# korven_add_plugin(<target> <core> MODULE <module> [OUTPUT_NAME <file name>]
+#                   [DIRECTORY <folder>]): the loadable module hosts open, made of <module>'s
+# entry point and the layers it uses in <core>'s variant. The file is <target> (or
+# OUTPUT_NAME) in the build folder (or DIRECTORY).
 function(korven_add_plugin name core)
+  cmake_parse_arguments(ARG "" "MODULE;OUTPUT_NAME;DIRECTORY" "" ${ARGN})
+  if(NOT ARG_MODULE)
+    message(FATAL_ERROR "korven_add_plugin needs MODULE")
+  endif()
+  if(NOT ARG_OUTPUT_NAME)
+    set(ARG_OUTPUT_NAME ${name})
+  endif()
+  if(NOT ARG_DIRECTORY)
+    set(ARG_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
   string(REPLACE "korven_core" "" suffix ${core})
-  get_property(module_sources GLOBAL PROPERTY KORVEN_MODULE_SOURCES)
-  get_property(module_uses GLOBAL PROPERTY KORVEN_MODULE_USES)
+  get_property(module_sources GLOBAL PROPERTY KORVEN_MODULE_${ARG_MODULE}_SOURCES)
+  get_property(module_uses GLOBAL PROPERTY KORVEN_MODULE_${ARG_MODULE}_USES)
+  get_property(module_exports GLOBAL PROPERTY KORVEN_MODULE_${ARG_MODULE}_EXPORTS)
   add_library(${name} MODULE ${module_sources})
   foreach(used ${module_uses})
     target_link_libraries(${name} PRIVATE korven_${used}${suffix})
@@ -100,14 +120,15 @@ function(korven_add_plugin name core)
   if(NOT WIN32)
     target_compile_options(${name} PRIVATE -fvisibility=hidden)
   endif()
-  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_DIRECTORY})
   if(WIN32)
     target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   else()
     # -z now: every symbol is bound at load, so no first call into the plug-in needs the
     # lazy binder's stack (a host thread may arrive with almost none left).
     target_link_options(${name} PRIVATE -Wl,-z,nodelete -Wl,-z,now -Wl,-z,defs
-      -Wl,--version-script=${KORVEN_SOURCE_ROOT}/format/vst2/exports.map)
+      -Wl,--version-script=${module_exports})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${module_exports})
   endif()
 endfunction()
