@@ -158,8 +158,9 @@ TEST_F(Lv2Tools, PluginUiAndPresetsAreListed) {
     EXPECT_EQ(single(f, "Author"), kVendorName);
     EXPECT_EQ(single(f, "Has latency"), "no");
     EXPECT_EQ(single(f, "Binary"), "file://" + bundle_->bundleFile(std::string(kProductName) + "_lv2.so"));
-    EXPECT_EQ(asSet(f, "Required Features"), std::set<std::string>{"http://lv2plug.in/ns/ext/urid#map"});
-    EXPECT_EQ(asSet(f, "Optional Features"), std::set<std::string>{kLv2 + "hardRTCapable"});
+    EXPECT_EQ(asSet(f, "Required Features"), std::set<std::string>{}) << "a host that offers nothing still runs it";
+    EXPECT_EQ(asSet(f, "Optional Features"),
+              (std::set<std::string>{"http://lv2plug.in/ns/ext/urid#map", kLv2 + "hardRTCapable"}));
     EXPECT_EQ(asSet(f, "Extension Data"), std::set<std::string>{"http://lv2plug.in/ns/ext/state#interface"});
 
     ASSERT_EQ(info_->uis.size(), 1u);

@@ -62,8 +62,8 @@ std::string pluginText(const std::vector<PortDescription>& ports) {
         .add("lv2:project", iri(projectUri()))
         .add("lv2:minorVersion", integerLiteral(version.minor))
         .add("lv2:microVersion", integerLiteral(version.micro))
-        .add("lv2:requiredFeature", "urid:map")
-        .add("lv2:optionalFeature", "lv2:hardRTCapable")
+        // Without urid:map the plug-in runs on its ports alone and has no state.
+        .add("lv2:optionalFeature", {"urid:map", "lv2:hardRTCapable"})
         .add("lv2:extensionData", "state:interface")
         .add("ui:ui", iri(uiUri()));
     for (const PortDescription& port : ports) plugin.add("lv2:port", portNode(port));
