@@ -62,11 +62,12 @@ void activate(LV2_Handle handle) {
 }
 
 // The engine's block runs in runAudioBlock under the Run guard; the ports around it
-// under one of their own, so a fault there is logged as Run too.
+// under one of their own, so a fault there is logged as Run too and passes the audio
+// through as well.
 void run(LV2_Handle handle, uint32_t frames) {
     Lv2Plugin* plugin = pluginOf(handle);
     if (plugin == nullptr) return;
-    shield::guarded(Component::Run, [&] { plugin->run(frames); });
+    if (!shield::guarded(Component::Run, [&] { plugin->run(frames); })) plugin->passThroughAfterFault(frames);
 }
 
 void deactivate(LV2_Handle handle) {

@@ -95,6 +95,21 @@ void Lv2Plugin::run(uint32_t frames) {
     writeMeterPorts();
 }
 
+void Lv2Plugin::passThroughAfterFault(uint32_t frames) {
+    instance.trip();
+    float* inputs[kAudioChannels] = {ports_[kInLeftPort], ports_[kInRightPort]};
+    float* outputs[kAudioChannels] = {ports_[kOutLeftPort], ports_[kOutRightPort]};
+    if (frames == 0 || frames > static_cast<uint32_t>(INT32_MAX)) return;
+    const int32_t n = static_cast<int32_t>(frames);
+    for (int c = 0; c < kAudioChannels; ++c) {
+        if (outputs[c] == nullptr) continue;
+        if (inputs[c] != nullptr)
+            std::memmove(outputs[c], inputs[c], static_cast<size_t>(n) * sizeof(float));
+        else
+            std::memset(outputs[c], 0, static_cast<size_t>(n) * sizeof(float));
+    }
+}
+
 void Lv2Plugin::parameterEdited(int index, float value) {
     if (Lv2UiLink* link = uiLink(); link != nullptr && validParamIndex(index))
         link->portWritten(static_cast<uint32_t>(index), portValueOf(index, value));

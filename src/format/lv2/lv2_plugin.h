@@ -39,6 +39,9 @@ public:
     void activate();
     void deactivate();
     void run(uint32_t frames);
+    // After a fault around the engine's block (reading the ports, writing the meters):
+    // the instance trips and the block passes through dry, as a fault in the block does.
+    void passThroughAfterFault(uint32_t frames);
 
     // A restore changed the stored values: the next run takes the ports as they read
     // then, without applying them. Any thread.
