@@ -29,4 +29,6 @@ struct EditorEntry {
     int (*resize)(void* ui, int width, int height);  // ui:resize from the host: 0 when taken
 };
 
+const EditorEntry& editorEntry();
+
 }  // namespace korven::lv2
