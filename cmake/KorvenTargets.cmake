@@ -5,10 +5,11 @@
 # which is checked by tests/layers/check_layers.py, at build time and as a test.
 
 # korven_layer(<name> [SOURCES ...] [USES <layers>...] [SYSTEM_LIBRARIES ...]
-#              [OBJECTS <objects built elsewhere>...] [OBJECT_TARGET <target building them>])
+#              [OBJECTS <objects built elsewhere>...] [OBJECT_TARGET <target building them>]
+#              [DEFINITIONS <the layer's own compile definitions>...])
 # A layer without compiled sources becomes an interface library (headers only).
 function(korven_layer name)
-  cmake_parse_arguments(ARG "" "OBJECT_TARGET" "SOURCES;USES;SYSTEM_LIBRARIES;OBJECTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OBJECT_TARGET" "SOURCES;USES;SYSTEM_LIBRARIES;OBJECTS;DEFINITIONS" ${ARGN})
   set(sources)
   foreach(source ${ARG_SOURCES})
     get_filename_component(path ${source} ABSOLUTE)
@@ -20,6 +21,7 @@ function(korven_layer name)
   set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_SYSTEM ${ARG_SYSTEM_LIBRARIES})
   set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_OBJECTS ${ARG_OBJECTS})
   set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_OBJECT_TARGET ${ARG_OBJECT_TARGET})
+  set_property(GLOBAL PROPERTY KORVEN_LAYER_${name}_DEFINITIONS ${ARG_DEFINITIONS})
 endfunction()
 
 # korven_add_module_sources(MODULE <module> EXPORTS <version script> <sources>... USES <layers>...):
@@ -64,6 +66,7 @@ function(korven_add_core name)
     get_property(system GLOBAL PROPERTY KORVEN_LAYER_${layer}_SYSTEM)
     get_property(objects GLOBAL PROPERTY KORVEN_LAYER_${layer}_OBJECTS)
     get_property(object_target GLOBAL PROPERTY KORVEN_LAYER_${layer}_OBJECT_TARGET)
+    get_property(own_definitions GLOBAL PROPERTY KORVEN_LAYER_${layer}_DEFINITIONS)
     set(links)
     foreach(used ${uses})
       list(APPEND links korven_${used}${suffix})
@@ -72,7 +75,7 @@ function(korven_add_core name)
     if(compiled OR objects)
       add_library(${target} STATIC ${sources} ${objects})
       target_include_directories(${target} PUBLIC ${KORVEN_SOURCE_ROOT} ${KORVEN_GENERATED_ROOT})
-      target_compile_definitions(${target} PUBLIC ${ARG_DEFINITIONS})
+      target_compile_definitions(${target} PUBLIC ${ARG_DEFINITIONS} PRIVATE ${own_definitions})
       target_link_libraries(${target} PUBLIC ${links} ${system})
       if(NOT WIN32)
         target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)

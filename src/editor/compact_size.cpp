@@ -7,15 +7,28 @@
 
 namespace korven::editor {
 
-void toggleCompactSize(EditorPort& plugin, EditorHost* host) {
+namespace {
+
+constexpr float scaleOf(bool compact) { return compact ? 0.8f : 1.0f; }
+
+}  // namespace
+
+int editorWidth(bool compact) { return static_cast<int>(scaleOf(compact) * static_cast<float>(kBaseWidth) + 0.5f); }
+
+int editorHeight(bool compact) { return static_cast<int>(scaleOf(compact) * static_cast<float>(kBaseHeight) + 0.5f); }
+
+void setCompactSize(EditorPort& plugin, EditorHost* host, bool compact) {
     EditorState& ed = plugin.editorState();
-    ed.compactMode = !ed.compactMode;
-    ed.uiScale = ed.compactMode ? 0.8f : 1.0f;
-    const int w = static_cast<int>(ed.uiScale * static_cast<float>(kBaseWidth) + 0.5f);
-    const int h = static_cast<int>(ed.uiScale * static_cast<float>(kBaseHeight) + 0.5f);
-    ed.size = {w, h};
-    if (host) host->resizeWindow(w, h);
-    plugin.requestHostResize(w, h);
+    ed.compactMode = compact;
+    ed.uiScale = scaleOf(compact);
+    ed.size = {editorWidth(compact), editorHeight(compact)};
+    if (host) host->resizeWindow(ed.size.width, ed.size.height);
+}
+
+void toggleCompactSize(EditorPort& plugin, EditorHost* host) {
+    setCompactSize(plugin, host, !plugin.editorState().compactMode);
+    const EditorSize size = plugin.editorState().size;
+    plugin.requestHostResize(size.width, size.height);
 }
 
 }  // namespace korven::editor

@@ -7,9 +7,11 @@
 #include <mutex>
 #include <thread>
 
+#include "editor/compact_size.h"
 #include "editor/editor_port.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "native/x11/x11_editor_host.h"
 #include "native/x11/x11_editor_window.h"
 #include "shield/host_shield.h"
 
@@ -75,6 +77,29 @@ public:
         endTurn();
     }
 
+    unsigned long windowId(editor::EditorPort& plugin) {
+        unsigned long id = 0;
+        if (!takeTurn(true)) return 0;
+        shield::guarded(shield::Component::WndProc, [&] {
+            if (X11EditorWindow* window = windowOf(plugin)) id = window->window();
+        });
+        endTurn();
+        return id;
+    }
+    bool setCompact(editor::EditorPort& plugin, bool compact) {
+        bool done = false;
+        if (!takeTurn(true)) return false;
+        shield::guarded(shield::Component::WndProc, [&] {
+            X11EditorWindow* window = windowOf(plugin);
+            if (window == nullptr) return;
+            X11EditorHost host(*window);
+            editor::setCompactSize(plugin, &host, compact);
+            done = true;
+        });
+        endTurn();
+        return done;
+    }
+
 private:
     // wait: for opening and closing; an idle call only takes a free turn. False when the
     // turn is not taken: busy for an idle call, or held by this very thread further up.
@@ -113,10 +138,20 @@ private:
 
 }  // namespace
 
-editor::EditorWindows& nativeEditorWindows() {
+namespace {
+
+LinuxEditorWindows& linuxEditorWindows() {
     // Never destroyed: a host may close an instance while the library's statics go.
     static LinuxEditorWindows& windows = *new LinuxEditorWindows;
     return windows;
 }
+
+}  // namespace
+
+editor::EditorWindows& nativeEditorWindows() { return linuxEditorWindows(); }
+
+unsigned long openEditorWindowId(editor::EditorPort& plugin) { return linuxEditorWindows().windowId(plugin); }
+
+bool setEditorCompact(editor::EditorPort& plugin, bool compact) { return linuxEditorWindows().setCompact(plugin, compact); }
 
 }  // namespace korven::platform
