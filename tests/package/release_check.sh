@@ -10,8 +10,9 @@
 #  - the packaged (stripped, signed) binaries pass korven-validate: the .so natively, the
 #    DLL under Wine when a Windows build tree with its prefix is given;
 #  - unpacked into a fresh HOME and installed as README.txt says, Ardour's scanner finds
-#    the plug-in and korven-render lists it; `cmake --install` and the uninstall target
-#    put it in ~/.vst (or $VST_PATH's first folder) and remove exactly that.
+#    the plug-in, lv2ls finds the LV2 bundle and korven-render lists it; `cmake --install`
+#    and the uninstall target put the plug-in in ~/.vst (or $VST_PATH's first folder) and
+#    the bundle in ~/.lv2 (or $LV2_PATH's first folder), and remove exactly that.
 # Usage: release_check.sh <Linux build tree> [jobs] [Windows build tree]
 #   the Linux tree gives package_signature_check and korven-validate; the Windows one
 #   korven-validate.exe and the Wine prefix it runs in.
@@ -104,7 +105,12 @@ tar -xzf "$first/dist/$tarball" -C "$unpacked"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$first/dist/$zipfile" "$unpacked"
 linux="$unpacked/KorvenTransientShaper-$version-linux-x86_64"
 windows="$unpacked/KorvenTransientShaper-$version-windows-x64"
-for f in KorvenTransientShaper.so KorvenTransientShaper.so.sig korven-render korven-render.sig README.txt LICENSE CHANGELOG.md SHA256SUMS; do
+lv2_uri="https://korvenaudio.example/lv2/KorvenTransientShaper"
+bundle_files=(KorvenTransientShaper.lv2/manifest.ttl KorvenTransientShaper.lv2/KorvenTransientShaper.ttl
+              KorvenTransientShaper.lv2/KorvenTransientShaper_ui.ttl KorvenTransientShaper.lv2/presets.ttl KorvenTransientShaper.lv2/KorvenTransientShaper_lv2.so
+              KorvenTransientShaper.lv2/KorvenTransientShaper_lv2.so.sig)
+for f in KorvenTransientShaper.so KorvenTransientShaper.so.sig korven-render korven-render.sig "${bundle_files[@]}" \
+         README.txt LICENSE CHANGELOG.md SHA256SUMS; do
   [ -f "$linux/$f" ] || fail "the Linux archive has no $f"
 done
 for f in KorvenTransientShaper.dll README.txt LICENSE CHANGELOG.md SHA256SUMS; do
@@ -143,12 +149,15 @@ cp "$windows/KorvenTransientShaper.dll" "$work/tampered.dll"
 printf 'X' | dd of="$work/tampered.dll" bs=1 seek=80 conv=notrunc status=none
 osslsigncode verify -CAfile "$keys/authenticode.pem" -in "$work/tampered.dll" >/dev/null 2>&1 &&
   fail "a DLL with a changed byte still verifies" || ok "a DLL with a changed byte fails verification"
-for binary in KorvenTransientShaper.so korven-render; do
+lv2_modules=()
+for module in "$linux"/KorvenTransientShaper.lv2/*.so; do lv2_modules+=("KorvenTransientShaper.lv2/$(basename "$module")"); done
+for binary in KorvenTransientShaper.so korven-render "${lv2_modules[@]}"; do
   "$verifier" "$linux/$binary" "$pubkey" >/dev/null && ok "$binary.sig verifies" || fail "$binary.sig does not verify"
-  cp "$linux/$binary" "$linux/$binary.sig" "$work/"
-  size="$(stat -c %s "$work/$binary")"
-  printf '\001' | dd of="$work/$binary" bs=1 seek=$((size / 2)) conv=notrunc status=none
-  "$verifier" "$work/$binary" "$pubkey" >/dev/null && fail "$binary with a changed byte still verifies" ||
+  tampered="$work/tampered-$(basename "$binary")"
+  cp "$linux/$binary" "$tampered" && cp "$linux/$binary.sig" "$tampered.sig"
+  size="$(stat -c %s "$tampered")"
+  printf '\001' | dd of="$tampered" bs=1 seek=$((size / 2)) conv=notrunc status=none
+  "$verifier" "$tampered" "$pubkey" >/dev/null && fail "$binary with a changed byte still verifies" ||
     ok "$binary with a changed byte fails verification"
 done
 grep -q "NOT signed" "$linux/README.txt" "$windows/README.txt" && fail "README.txt of a signed build says it is unsigned"
@@ -196,6 +205,14 @@ tar -xzf "$first/dist/$tarball" -C "$user_home/Downloads"
 grep -q 'cp KorvenTransientShaper.so ~/.vst/' "$linux/README.txt" || fail "README.txt does not say how to install the .so"
 (cd "$user_home/Downloads/KorvenTransientShaper-$version-linux-x86_64" && HOME="$user_home" &&
    mkdir -p ~/.vst && cp KorvenTransientShaper.so ~/.vst/ && mkdir -p ~/.local/bin && cp korven-render ~/.local/bin/)
+grep -q 'cp -r KorvenTransientShaper.lv2 ~/.lv2/' "$linux/README.txt" || fail "README.txt does not say how to install the LV2 bundle"
+(cd "$user_home/Downloads/KorvenTransientShaper-$version-linux-x86_64" && HOME="$user_home" &&
+   mkdir -p ~/.lv2 && cp -r KorvenTransientShaper.lv2 ~/.lv2/)
+# lilv's own default path starts at ~/.lv2, so no LV2_PATH is needed for a user's install.
+(unset LV2_PATH; HOME="$user_home" lv2ls 2>/dev/null) | grep -qx "$lv2_uri" &&
+  ok "lv2ls finds the LV2 bundle installed from the archive" || fail "lv2ls does not find the bundle in ~/.lv2"
+(unset LV2_PATH; HOME="$user_home" lv2info "$lv2_uri" 2>/dev/null) | grep -q "Korven Transient Shaper" ||
+  fail "lv2info does not describe the installed bundle"
 installed="$user_home/.vst/KorvenTransientShaper.so"
 if [ -z "$scanner" ]; then
   echo "skip: no ardour-vst-scanner installed"
@@ -217,13 +234,20 @@ listing "$user_home/Downloads/KorvenTransientShaper-$version-linux-x86_64/korven
 
 # cmake --install and the uninstall target, in the second tree's release build.
 install_home="$work/install-home"
-mkdir -p "$install_home/.vst" "$install_home/other-vst"
+mkdir -p "$install_home/.vst" "$install_home/other-vst" "$install_home/.lv2/Other.lv2" "$install_home/other-lv2"
 echo "another plug-in" > "$install_home/.vst/Other.so"
+echo "another bundle" > "$install_home/.lv2/Other.lv2/manifest.ttl"
 build="$second/build/release/linux"
 for case in home vst_path; do
   rm -f "$build/install_manifest.txt"
-  if [ $case = home ]; then where="$install_home/.vst"; vst_path=""; else where="$install_home/other-vst"; vst_path="$where:/nowhere"; fi
-  HOME="$install_home" VST_PATH="$vst_path" cmake --install "$build" --prefix "$install_home/.local" >/dev/null ||
+  if [ $case = home ]; then
+    where="$install_home/.vst"; vst_path=""; lv2_where="$install_home/.lv2"; lv2_path=""
+  else
+    where="$install_home/other-vst"; vst_path="$where:/nowhere"; lv2_where="$install_home/other-lv2"; lv2_path="$lv2_where:/nowhere"
+    # A link where the bundle goes is replaced, and what it points at left alone.
+    mkdir -p "$work/link-target" && ln -sfn "$work/link-target" "$lv2_where/KorvenTransientShaper.lv2"
+  fi
+  HOME="$install_home" VST_PATH="$vst_path" LV2_PATH="$lv2_path" cmake --install "$build" --prefix "$install_home/.local" >/dev/null ||
     fail "cmake --install ($case)"
   [ -f "$where/KorvenTransientShaper.so" ] && [ -x "$install_home/.local/bin/korven-render" ] &&
     ok "cmake --install puts the plug-in in $(basename "$where") ($case)" || fail "cmake --install ($case) did not install into $where"
@@ -231,15 +255,25 @@ for case in home vst_path; do
     scan "$install_home" "$where/KorvenTransientShaper.so" && ok "Ardour's scanner finds the plug-in cmake --install put in ~/.vst" ||
       fail "Ardour's scanner does not find the installed plug-in"
   fi
+  bundle="$lv2_where/KorvenTransientShaper.lv2"
+  [ -d "$bundle" ] && [ ! -L "$bundle" ] && [ -x "$bundle/KorvenTransientShaper_lv2.so" ] &&
+    [ -f "$bundle/manifest.ttl" ] || fail "cmake --install ($case) did not put the bundle in $lv2_where"
+  [ $case = home ] || [ -z "$(ls -A "$work/link-target")" ] || fail "cmake --install wrote through a link in the bundle's place"
+  LV2_PATH="$lv2_where" lv2ls 2>/dev/null | grep -qx "$lv2_uri" &&
+    ok "lv2ls finds the bundle cmake --install put in $(basename "$lv2_where") ($case)" || fail "lv2ls ($case) does not find $bundle"
   before="$(cd "$install_home" && find . | sort)"
+  bundle_entries="$(cd "$install_home" && find "./$(realpath --relative-to="$install_home" "$bundle")")"
   cmake --build "$build" --target uninstall >/dev/null || fail "the uninstall target ($case)"
   gone="$(comm -23 <(echo "$before") <(cd "$install_home" && find . | sort) | tr '\n' ' ')"
   expected="$(printf '%s\n' "./$(realpath --relative-to="$install_home" "$where")/KorvenTransientShaper.so" \
-    ./.local/bin/korven-render | sort | tr '\n' ' ')"
+    ./.local/bin/korven-render $bundle_entries |
+    sort | tr '\n' ' ')"
   [ "$gone" = "$expected" ] &&
     ok "uninstall removes exactly what was installed ($case)" || fail "uninstall ($case) removed: $gone"
 done
-[ -f "$install_home/.vst/Other.so" ] || fail "uninstall removed another plug-in"
+[ -f "$install_home/.vst/Other.so" ] && [ -f "$install_home/.lv2/Other.lv2/manifest.ttl" ] ||
+  fail "uninstall removed another plug-in"
+[ -z "$(find "$install_home" -name 'KorvenTransientShaper*')" ] || fail "uninstall left something of ours behind"
 
 [ $failures -eq 0 ] && echo "release check: all passed" || echo "release check: $failures failed"
 exit $((failures > 0))
