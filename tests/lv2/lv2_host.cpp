@@ -154,8 +154,21 @@ void Lv2Instance::restore(const LilvState* state) {
         LilvNode* sym = lilv_new_string(self->world_.world(), symbol);
         const LilvPort* port = lilv_plugin_get_port_by_symbol(self->world_.plugin(), sym);
         lilv_node_free(sym);
-        if (port == nullptr || size != sizeof(float) || type != self->world_.urids().map(LV2_ATOM__Float)) return;
-        std::memcpy(&self->port(static_cast<int>(lilv_port_get_index(self->world_.plugin(), port))), value, sizeof(float));
+        if (port == nullptr) return;
+        // As hosts do: a preset's whole numbers arrive as integers, the rest as floats.
+        UridMap& urids = self->world_.urids();
+        float number = 0.0f;
+        if (type == urids.map(LV2_ATOM__Float) && size == sizeof(float))
+            std::memcpy(&number, value, sizeof(float));
+        else if (type == urids.map(LV2_ATOM__Double) && size == sizeof(double))
+            number = static_cast<float>(*static_cast<const double*>(value));
+        else if ((type == urids.map(LV2_ATOM__Int) || type == urids.map(LV2_ATOM__Bool)) && size == sizeof(int32_t))
+            number = static_cast<float>(*static_cast<const int32_t*>(value));
+        else if (type == urids.map(LV2_ATOM__Long) && size == sizeof(int64_t))
+            number = static_cast<float>(*static_cast<const int64_t*>(value));
+        else
+            return;
+        self->port(static_cast<int>(lilv_port_get_index(self->world_.plugin(), port))) = number;
     };
     lilv_state_restore(state, instance_, setValue, this, 0, world_.urids().features());
 }

@@ -55,6 +55,8 @@ TEST_P(RenderMatch, EveryProgramThroughStateTextAndPorts) {
         ASSERT_TRUE(byState.valid());
         ASSERT_EQ(byState.restoreProperty(text.c_str(), text.size() + 1, builtBundle().urids().map(LV2_ATOM__String)),
                   LV2_STATE_SUCCESS);
+        // The host's ports then show the restored values, as a host restores them beside the state.
+        for (int i = 0; i < kNumParams; ++i) byState.port(i) = portValueOf(i, vst.parameter(i));
         EXPECT_EQ(maxDifference(byState.render(in, kBlocks), expected), 0.0);
 
         VstReference vstValues(rate);
@@ -98,7 +100,7 @@ TEST(Presets, EachRestoresTheVstProgramExactly) {
         uint32_t type = 0;
         ASSERT_EQ(lv2.saveText(text, type), LV2_STATE_SUCCESS);
         EXPECT_EQ(text, vst.chunk() + '\0');  // the program and all seventeen values
-        // The preset's port values, taken as seen after the restore, change nothing.
+        // The preset's port values show its state's values: they keep them exactly.
         EXPECT_EQ(maxDifference(lv2.render(in, kBlocks), vst.render(in, kBlocks)), 0.0);
     }
 }

@@ -94,32 +94,40 @@ TEST(State, ForeignOrBrokenStateIsRefusedAndChangesNothing) {
     EXPECT_EQ(savedText(lv2), good + '\0');
 }
 
-TEST(Ports, StaleValuesAfterARestoreAndShownValuesWrittenBackKeepTheExactState) {
+// After a restore the ports are weighed again: those that read what the restored values
+// show keep them exactly; a port the host holds elsewhere wins, as the host shows it (a
+// host restores its own port values beside the state, and the state may be older: Ardour
+// saves the state text a plug-in last applied).
+TEST(Ports, AfterARestoreShownValuesKeepTheExactStateAndOtherPortValuesWin) {
     // Char 0.33 shows choice 1 (Tape), Period 0.304 shows 39.96 ms: neither is what the
     // ports' inverse of those would store.
     const std::string text = "KORVENTSI_V1:0:0.500000,0.500000,0.304000,0.000000,0.500000,0.000000,0.500000,"
                              "0.500000,0.000000,1.000000,1.000000,0.000000,0.000000,0.000000,0.330000,0.500000,0.500000,";
+    const float stored[kNumParams] = {0.5f, 0.5f, 0.304f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f,
+                                      1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.33f, 0.5f, 0.5f};
     const Channels in = testSignal(kRate, 0.2);
     Lv2Instance lv2(builtBundle(), kRate);
     shape(lv2);
     lv2.render(in, kBlocks);
     ASSERT_EQ(lv2.restoreProperty(text.c_str(), text.size() + 1, builtBundle().urids().map(LV2_ATOM__String)),
               LV2_STATE_SUCCESS);
-    lv2.render(in, kBlocks);  // the shaped ports are still there: stale, not applied
-    EXPECT_EQ(savedText(lv2), text + '\0');
-
-    lv2.port(kPeriod) = realValue(kPeriod, 0.304f);  // what a host shows, written back
-    lv2.port(kChar) = 1.0f;
-    lv2.port(kTrans) = 0.0f;
+    for (int i = 0; i < kNumParams; ++i) lv2.port(i) = portValueOf(i, stored[i]);  // the host shows the state
     lv2.render(in, kBlocks);
     EXPECT_EQ(savedText(lv2), text + '\0');
 
-    lv2.port(kChar) = 3.0f;  // a real change is applied as the editor's selector stores it
-    lv2.port(kPeriod) = 60.0f;
-    lv2.render(in, kBlocks);
-    const std::string changed = savedText(lv2);
+    Lv2Instance stale(builtBundle(), kRate);
+    shape(stale);
+    stale.render(in, kBlocks);
+    ASSERT_EQ(stale.restoreProperty(text.c_str(), text.size() + 1, builtBundle().urids().map(LV2_ATOM__String)),
+              LV2_STATE_SUCCESS);
+    for (int i = 0; i < kNumParams; ++i) stale.port(i) = portValueOf(i, stored[i]);
+    stale.port(kPeriod) = 60.0f;  // held elsewhere by the host
+    stale.port(kChar) = 3.0f;
+    stale.render(in, kBlocks);
+    const std::string changed = savedText(stale);
     EXPECT_EQ(storedAt(changed, kPeriod), "0.478261");  // (60 - 5) / 115
     EXPECT_EQ(storedAt(changed, kChar), "1.000000");
+    EXPECT_EQ(storedAt(changed, kTrans), "0.500000") << "a port at the state's own value keeps it";
 }
 
 TEST(Ports, HostBypassSoundsAsBypassOnAndLeavesTheStoredBypass) {

@@ -36,12 +36,8 @@ void Lv2Plugin::activate() { dsp::setSampleRate(instance.engine, instance.params
 
 void Lv2Plugin::deactivate() { dsp::suspendEngine(instance.engine); }
 
-void Lv2Plugin::takePortsAsSeen() {
-    for (int i = 0; i < kNumParams; ++i) {
-        if (ports_[i] == nullptr) continue;
-        seen_[i] = *ports_[i];
-        seenOnce_[i] = true;
-    }
+void Lv2Plugin::forgetSeenPorts() {
+    for (bool& seen : seenOnce_) seen = false;
 }
 
 // A port that reads what the stored value shows leaves the stored value alone, so the
@@ -77,8 +73,8 @@ void Lv2Plugin::writeMeterPorts() {
 }
 
 void Lv2Plugin::run(uint32_t frames) {
-    if (restored_.exchange(false, std::memory_order_acquire)) takePortsAsSeen();
-    else applyControlPorts();
+    if (restored_.exchange(false, std::memory_order_acquire)) forgetSeenPorts();
+    applyControlPorts();
 
     float* outputs[kAudioChannels] = {ports_[kOutLeftPort], ports_[kOutRightPort]};
     if (frames > 0 && frames <= static_cast<uint32_t>(INT32_MAX)) {

@@ -43,8 +43,10 @@ public:
     // the instance trips and the block passes through dry, as a fault in the block does.
     void passThroughAfterFault(uint32_t frames);
 
-    // A restore changed the stored values: the next run takes the ports as they read
-    // then, without applying them. Any thread.
+    // A restore changed the stored values: the next run weighs every control port again
+    // against them. A port that reads what a restored value shows keeps that value
+    // exactly; one the host holds at another value wins, as the host shows that one (a
+    // host saves its ports beside the state, and the state may be older). Any thread.
     void noteRestored() { restored_.store(true, std::memory_order_release); }
 
     // The UI thread: attaches the UI's link, or detaches it with null. The link must
@@ -61,7 +63,7 @@ public:
 
 private:
     void applyControlPorts();
-    void takePortsAsSeen();
+    void forgetSeenPorts();
     void writeMeterPorts();
     bool hostBypassed() const;
     Lv2UiLink* uiLink() const { return uiLink_.load(std::memory_order_acquire); }
