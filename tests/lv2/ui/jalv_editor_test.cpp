@@ -1,8 +1,8 @@
-// The plug-in's own editor in a real LV2 host: jalv.gtk3 on JACK's dummy driver, on the
-// private Xvfb display run_x11_test.sh gives the program. The editor's window is found by
-// its class, read back and set against the VST 2.4 editor of the same binary tree at the
-// same state; a drag on a knob with XTEST reaches jalv's port (jalv's own preset save
-// writes what its port holds); a preset jalv applies repaints the editor.
+// The plug-in's own editor in a real LV2 host: jalv.gtk3 on JACK's dummy driver, under
+// openbox on the private Xvfb display run_x11_test.sh gives the program. The editor's
+// window is found by its class, read back and set against the VST 2.4 editor of the same
+// binary tree at the same state; a drag on a knob with XTEST reaches jalv's port (jalv's
+// own preset save writes what its port holds); a preset jalv applies repaints the editor.
 #include <gtest/gtest.h>
 // gtest before Xlib, whose macros (None) clash with its names.
 #include <X11/Xutil.h>
@@ -74,10 +74,12 @@ Window findByClass(Display* d, Window w, const char* wanted) {
     return found;
 }
 
-Window findTopLevelNamed(Display* d, const char* name) {
-    Window root = 0, parent = 0, *children = nullptr;
+// A viewable window with this title among the root's children or, where a window manager
+// framed them, their children.
+Window findNamedBelow(Display* d, Window parent, const char* name, int depth) {
+    Window root = 0, up = 0, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
         char* title = nullptr;
@@ -87,10 +89,13 @@ Window findTopLevelNamed(Display* d, const char* name) {
                 found = children[i];
             XFree(title);
         }
+        if (found == 0 && depth > 0) found = findNamedBelow(d, children[i], name, depth - 1);
     }
     if (children) XFree(children);
     return found;
 }
+
+Window findTopLevelNamed(Display* d, const char* name) { return findNamedBelow(d, DefaultRootWindow(d), name, 1); }
 
 template <class Ready>
 bool waitFor(Ready ready, std::chrono::milliseconds limit) {
@@ -156,6 +161,8 @@ TEST(JalvEditor, ShowsTheVstPictureTakesDragsAndRepaintsOnHostChanges) {
         {"JACK_DEFAULT_SERVER", server}, {"HOME", (root / "home").string()}, {"LV2_PATH", (root / "lv2").string()},
         {"XDG_CONFIG_HOME", root.string()}, {"JACK_NO_AUDIO_RESERVATION", "1"}};
     Child jack({"jackd", "-n", server, "-d", "dummy", "-r", "48000", "-p", "256"}, env, root / "jackd.out");
+    // A window manager, as a desktop has: jalv's dialogs take the keyboard only from one.
+    Child windowManager({"openbox"}, env, root / "openbox.out");
     std::this_thread::sleep_for(1500ms);
     Child jalv({"jalv.gtk3", kPluginUri}, env, root / "jalv.out");
 
@@ -207,9 +214,10 @@ TEST(JalvEditor, ShowsTheVstPictureTakesDragsAndRepaintsOnHostChanges) {
     fs::path preset;
     ASSERT_TRUE(waitFor(
         [&] {
-            if (!fs::exists(root / "home" / ".lv2")) return false;
-            for (const auto& entry : fs::directory_iterator(root / "home" / ".lv2"))
-                if (entry.path().string().find("dragged") != std::string::npos) preset = entry.path();
+            // jalv's dialog saves the bundle in the folder it opens in (HOME here).
+            for (const auto& entry : fs::recursive_directory_iterator(root / "home"))
+                if (entry.is_directory() && entry.path().filename().string().find("dragged") != std::string::npos)
+                    preset = entry.path();
             return !preset.empty() && !std::isnan(presetPortValue(preset, "period"));
         },
         5s))
@@ -223,16 +231,42 @@ TEST(JalvEditor, ShowsTheVstPictureTakesDragsAndRepaintsOnHostChanges) {
     EXPECT_LE(period, 120.0);
 
     // A change made on the host's side: jalv applies a preset of the bundle; the editor
-    // shows it without any input of its own.
-    const Picture before = host.read(editor);
-    host.click(jalvWindow, 78, 12);
-    std::this_thread::sleep_for(500ms);
-    for (int i = 0; i < 3; ++i) host.tap(XK_Down);
-    host.tap(XK_Return);
-    bool changed = waitFor([&] { return pixelsDiffering(host.read(editor), before) > 100; }, 3s);
+    // shows it without any input of its own. The pointer stays off the editor, so that no
+    // hover lights anything, and only PERIOD's knob and value are compared: every factory
+    // program holds a period other than the dragged one.
+    const auto periodArea = [&] {
+        const Picture whole = host.read(editor);
+        Picture part;
+        part.width = 92;
+        part.height = 94;
+        for (int y = 250; y < 344; ++y)
+            for (int x = 180; x < 272; ++x) part.pixels.push_back(whole.pixel(x, y));
+        return part;
+    };
+    // The menu is light and the editor dark: where the menu hung, the editor shows again.
+    const auto menuGone = [&] {
+        const Picture whole = host.read(editor);
+        const uint32_t p = whole.pixel(100, 400);
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    };
+    // jalv lists its presets in no fixed order, the saved "dragged" among them: a second
+    // pick, one row further, is another preset if the first was that one.
+    bool changed = false;
+    for (int pick = 0; pick < 2 && !changed; ++pick) {
+        host.click(jalvWindow, 400, 12);  // jalv has the keyboard: the editor gave it up
+        std::this_thread::sleep_for(300ms);
+        const Picture before = periodArea();
+        host.click(jalvWindow, 78, 12);
+        std::this_thread::sleep_for(500ms);
+        // Past "Save Preset..." and "Delete Current Preset..." to a preset.
+        for (int i = 0; i < 5 + pick; ++i) host.tap(XK_Down);
+        host.tap(XK_Return);
+        ASSERT_TRUE(waitFor(menuGone, 3s)) << "jalv's menu stayed open";
+        changed = waitFor([&] { return pixelsDiffering(periodArea(), before) > 100; }, 3s);
+    }
     const Picture after = host.read(editor);
     after.save("lv2_jalv_host_change.png");
-    EXPECT_TRUE(changed) << "the editor did not repaint after jalv changed the ports";
+    EXPECT_TRUE(changed) << "PERIOD did not repaint after jalv applied a preset";
 }
 
 }  // namespace
