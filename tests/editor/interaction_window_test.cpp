@@ -137,11 +137,7 @@ public:
     void wheel(int x, int y, bool up) override { t_.wheel(x, y, up ? 120 : -120); }
     float param(int index) override { return t_.param(index); }
     void setParam(int index, float value) override { t_.effect->setParameter(t_.effect, index, value); }
-    std::vector<int> toldIndices() override {
-        std::vector<int> indices;
-        for (const auto& call : automations()) indices.push_back(call.index);
-        return indices;
-    }
+    std::vector<int> toldIndices() override { return korven::testhost::automatedIndices(); }
     void clearTold() override { hostCalls().clear(); }
     std::string vaultText() override { return t_.vaultText(); }
     void removeVault() override { std::filesystem::remove(t_.vaultFile()); }

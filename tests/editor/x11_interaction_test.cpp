@@ -134,11 +134,7 @@ public:
     void wheel(int x, int y, bool up) override { t_.wheel(x, y, up); }
     float param(int index) override { return t_.param(index); }
     void setParam(int index, float value) override { t_.effect->setParameter(t_.effect, index, value); }
-    std::vector<int> toldIndices() override {
-        std::vector<int> indices;
-        for (const auto& call : automations()) indices.push_back(call.index);
-        return indices;
-    }
+    std::vector<int> toldIndices() override { return korven::testhost::automatedIndices(); }
     void clearTold() override { hostCalls().clear(); }
     std::string vaultText() override { return t_.folder.vaultText(); }
     void removeVault() override { std::filesystem::remove(t_.folder.vaultFile()); }

@@ -20,4 +20,10 @@ std::vector<HostCall> automations() {
     return out;
 }
 
+std::vector<int> automatedIndices() {
+    std::vector<int> indices;
+    for (const HostCall& call : automations()) indices.push_back(call.index);
+    return indices;
+}
+
 }  // namespace korven::testhost

@@ -23,5 +23,7 @@ intptr_t KORVEN_VST_CALL recordingHostCallback(vst::AEffect* effect, int32_t opc
 
 // The audioMasterAutomate calls among them, in order (index, value in opt).
 std::vector<HostCall> automations();
+// Just their parameter indices, in order.
+std::vector<int> automatedIndices();
 
 }  // namespace korven::testhost
