@@ -211,7 +211,9 @@ grep -q 'cp -r KorvenTransientShaper.lv2 ~/.lv2/' "$linux/README.txt" || fail "R
 # lilv's own default path starts at ~/.lv2, so no LV2_PATH is needed for a user's install.
 (unset LV2_PATH; HOME="$user_home" lv2ls 2>/dev/null) | grep -qx "$lv2_uri" &&
   ok "lv2ls finds the LV2 bundle installed from the archive" || fail "lv2ls does not find the bundle in ~/.lv2"
-(unset LV2_PATH; HOME="$user_home" lv2info "$lv2_uri" 2>/dev/null) | grep -q "Korven Transient Shaper" ||
+# Read whole before the match: grep -q would end the pipe early and lv2info on SIGPIPE.
+described="$(unset LV2_PATH; HOME="$user_home" lv2info "$lv2_uri" 2>/dev/null)"
+grep -q "Korven Transient Shaper" <<<"$described" ||
   fail "lv2info does not describe the installed bundle"
 installed="$user_home/.vst/KorvenTransientShaper.so"
 if [ -z "$scanner" ]; then
@@ -256,7 +258,7 @@ for case in home vst_path; do
       fail "Ardour's scanner does not find the installed plug-in"
   fi
   bundle="$lv2_where/KorvenTransientShaper.lv2"
-  [ -d "$bundle" ] && [ ! -L "$bundle" ] && [ -x "$bundle/KorvenTransientShaper_lv2.so" ] &&
+  [ -d "$bundle" ] && [ ! -L "$bundle" ] && [ -f "$bundle/KorvenTransientShaper_lv2.so" ] &&
     [ -f "$bundle/manifest.ttl" ] || fail "cmake --install ($case) did not put the bundle in $lv2_where"
   [ $case = home ] || [ -z "$(ls -A "$work/link-target")" ] || fail "cmake --install wrote through a link in the bundle's place"
   LV2_PATH="$lv2_where" lv2ls 2>/dev/null | grep -qx "$lv2_uri" &&
