@@ -1,6 +1,6 @@
 // A small LV2 host for the plug-in tests, on lilv: a world that knows one bundle folder
-// (and LV2's own specifications), a URID map, and one instance with its own port buffers,
-// run in host-sized blocks.
+// (and the core bundles LV2 installs, which name its classes and properties), a URID
+// map, and one instance with its own port buffers, run in host-sized blocks.
 #pragma once
 
 #include <lilv/lilv.h>
