@@ -5,7 +5,10 @@
 // settings all read this table. Plain constexpr data, so a build step can read it too.
 #pragma once
 
+#include <cmath>
+
 #include "common/parameter_ids.h"
+#include "common/unit_range.h"
 
 namespace korven {
 
@@ -187,6 +190,24 @@ constexpr bool takesTypedValue(int index) {
 // choices, 0, 1/3, 2/3, 1 for four.
 inline float choiceValue(int count, int i) {
     return count == 3 ? 0.5f * static_cast<float>(i) : static_cast<float>(i) / static_cast<float>(count - 1);
+}
+
+// A stored value as a host shows it on a control of its own: continuous values in their
+// real unit, choices as their index, switches as 0 or 1.
+inline float hostValue(int index, float v) {
+    const ParamRow& row = kParamTable[index];
+    return row.kind == ParamKind::kContinuous ? realValue(index, v) : static_cast<float>(choiceOf(row, v));
+}
+
+// The stored value a finite host value x asks for: the typed entry's inverse of a real
+// value (clamped to 0..1), or the value the editor's selector stores for the nearest
+// choice (clamped to the choices there are).
+inline float storedOfHostValue(int index, float x) {
+    const ParamRow& row = kParamTable[index];
+    if (row.kind == ParamKind::kContinuous) return clampUnit(typedToStored(row, x));
+    const float top = static_cast<float>(row.choiceCount - 1);
+    const float nearest = std::nearbyint(x < 0.0f ? 0.0f : (x > top ? top : x));
+    return choiceValue(row.choiceCount, static_cast<int>(nearest));
 }
 
 // What the readers of the table rely on: the choice rule knows three and four choices,

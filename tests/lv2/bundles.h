@@ -19,11 +19,6 @@ inline Lv2World& faultBundle() {
     return world;
 }
 
-inline float portValueOf(int index, float stored) {
-    const ParamRow& row = kParamTable[index];
-    return row.kind == ParamKind::kContinuous ? realValue(index, stored) : static_cast<float>(choiceOf(row, stored));
-}
-
 // Value index of a state text, as written ("" when there is none).
 inline std::string storedAt(const std::string& text, int index) {
     size_t pos = text.find(':', text.find(':') + 1);

@@ -155,7 +155,7 @@ TEST_F(LilvBundle, PortRangesAreTheTablesOwnFloatsWithTheirUnits) {
         // Bit for bit: a host that reads the literal gets the float the table's mapping makes.
         EXPECT_EQ(lilv_node_as_float(min), continuous ? realValue(i, 0.0f) : 0.0f);
         EXPECT_EQ(lilv_node_as_float(max), continuous ? realValue(i, 1.0f) : static_cast<float>(row.choiceCount - 1));
-        EXPECT_EQ(lilv_node_as_float(def), expectedPortValue(i, row.defaultValue));
+        EXPECT_EQ(lilv_node_as_float(def), hostValue(i, row.defaultValue));
         EXPECT_EQ(lilv_node_is_int(def), !continuous) << "choices and switches are whole numbers";
         lilv_node_free(def);
         lilv_node_free(min);
@@ -215,7 +215,7 @@ TEST_F(LilvBundle, PresetsRestoreTheModelsStateTextAndPortValues) {
             const LilvPort* port = lilv_plugin_get_port_by_index(plugin_, static_cast<uint32_t>(i));
             const std::string symbol = lilv_node_as_string(lilv_port_get_symbol(plugin_, port));
             ASSERT_EQ(ports.values.count(symbol), 1u) << symbol;
-            EXPECT_EQ(ports.values[symbol], expectedPortValue(i, programs[p].stored[i])) << symbol;
+            EXPECT_EQ(ports.values[symbol], hostValue(i, programs[p].stored[i])) << symbol;
         }
         EXPECT_EQ(ports.values["enabled"], 1.0f);
         lilv_state_free(state);

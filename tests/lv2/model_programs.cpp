@@ -1,6 +1,5 @@
 #include "model_programs.h"
 
-#include "common/parameter_table.h"
 #include "model/plugin_model.h"
 #include "model/presets.h"
 #include "model/state_chunk.h"
@@ -18,12 +17,6 @@ std::vector<ModelProgram> modelPrograms() {
         programs.push_back(program);
     }
     return programs;
-}
-
-float expectedPortValue(int parameter, float stored) {
-    const ParamRow& row = kParamTable[parameter];
-    return row.kind == ParamKind::kContinuous ? realValue(parameter, stored)
-                                              : static_cast<float>(choiceOf(row, stored));
 }
 
 }  // namespace korven::lv2test

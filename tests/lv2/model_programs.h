@@ -17,8 +17,4 @@ struct ModelProgram {
 
 std::vector<ModelProgram> modelPrograms();
 
-// What a parameter's port carries for a stored value, by the table: the real unit, else
-// the choice (0/1 for a switch).
-float expectedPortValue(int parameter, float stored);
-
 }  // namespace korven::lv2test

@@ -57,7 +57,7 @@ TEST(PortValueRoundTrip, PresetPortValuesMapBackToTheProgramsValues) {
         for (int i = 0; i < kNumParams; ++i) {
             const ParamRow& row = kParamTable[i];
             const float stored = program.stored[i];
-            const float port = portValueOf(i, stored);
+            const float port = hostValue(i, stored);
             const std::string literal = portLiteral(ports[static_cast<size_t>(i)], port);
             ASSERT_EQ(readBack(literal), port) << program.name << " " << row.name << " " << literal;
             const float back = storedFromPort(i, readBack(literal));

@@ -29,7 +29,7 @@ bool portsRoundTrip(VstReference& vst) {
         const ParamRow& row = kParamTable[i];
         if (row.kind != ParamKind::kContinuous) {
             if (choiceValue(row.choiceCount, choiceOf(row, stored)) != stored) return false;
-        } else if (clampUnit(typedToStored(row, portValueOf(i, stored))) != stored) {
+        } else if (clampUnit(typedToStored(row, hostValue(i, stored))) != stored) {
             return false;
         }
     }
@@ -56,13 +56,13 @@ TEST_P(RenderMatch, EveryProgramThroughStateTextAndPorts) {
         ASSERT_EQ(byState.restoreProperty(text.c_str(), text.size() + 1, builtBundle().urids().map(LV2_ATOM__String)),
                   LV2_STATE_SUCCESS);
         // The host's ports then show the restored values, as a host restores them beside the state.
-        for (int i = 0; i < kNumParams; ++i) byState.port(i) = portValueOf(i, vst.parameter(i));
+        for (int i = 0; i < kNumParams; ++i) byState.port(i) = hostValue(i, vst.parameter(i));
         EXPECT_EQ(maxDifference(byState.render(in, kBlocks), expected), 0.0);
 
         VstReference vstValues(rate);
         vstValues.setProgram(p);
         Lv2Instance byPorts(builtBundle(), rate);
-        for (int i = 0; i < kNumParams; ++i) byPorts.port(i) = portValueOf(i, vstValues.parameter(i));
+        for (int i = 0; i < kNumParams; ++i) byPorts.port(i) = hostValue(i, vstValues.parameter(i));
         const double difference = maxDifference(byPorts.render(in, kBlocks), expected);
         if (portsRoundTrip(vstValues)) {
             EXPECT_EQ(difference, 0.0);

@@ -111,7 +111,7 @@ TEST(Ports, AfterARestoreShownValuesKeepTheExactStateAndOtherPortValuesWin) {
     lv2.render(in, kBlocks);
     ASSERT_EQ(lv2.restoreProperty(text.c_str(), text.size() + 1, builtBundle().urids().map(LV2_ATOM__String)),
               LV2_STATE_SUCCESS);
-    for (int i = 0; i < kNumParams; ++i) lv2.port(i) = portValueOf(i, stored[i]);  // the host shows the state
+    for (int i = 0; i < kNumParams; ++i) lv2.port(i) = hostValue(i, stored[i]);  // the host shows the state
     lv2.render(in, kBlocks);
     EXPECT_EQ(savedText(lv2), text + '\0');
 
@@ -120,7 +120,7 @@ TEST(Ports, AfterARestoreShownValuesKeepTheExactStateAndOtherPortValuesWin) {
     stale.render(in, kBlocks);
     ASSERT_EQ(stale.restoreProperty(text.c_str(), text.size() + 1, builtBundle().urids().map(LV2_ATOM__String)),
               LV2_STATE_SUCCESS);
-    for (int i = 0; i < kNumParams; ++i) stale.port(i) = portValueOf(i, stored[i]);
+    for (int i = 0; i < kNumParams; ++i) stale.port(i) = hostValue(i, stored[i]);
     stale.port(kPeriod) = 60.0f;  // held elsewhere by the host
     stale.port(kChar) = 3.0f;
     stale.render(in, kBlocks);

@@ -24,7 +24,7 @@ PortDescription parameterPort(int index) {
     PortDescription port;
     port.symbol = portSymbol(row.name);
     port.name = row.name;
-    port.defaultValue = portValueOf(index, row.defaultValue);
+    port.defaultValue = hostValue(index, row.defaultValue);
     if (row.kind == ParamKind::kContinuous) {
         port.minimum = realValue(index, 0.0f);
         port.maximum = realValue(index, 1.0f);
@@ -82,11 +82,6 @@ PortDescription meterPort(const char* symbol, const char* name, float minimum, f
 
 }  // namespace
 
-float portValueOf(int parameter, float stored) {
-    const ParamRow& row = kParamTable[parameter];
-    if (row.kind == ParamKind::kContinuous) return realValue(parameter, stored);
-    return static_cast<float>(choiceOf(row, stored));
-}
 
 std::string portLiteral(const PortDescription& port, float value) {
     return port.wholeNumbers ? integerLiteral(static_cast<int>(value)) : decimalLiteral(value);

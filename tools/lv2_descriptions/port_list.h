@@ -40,10 +40,6 @@ constexpr int kPortCount = kNumParams + 9;    // the parameters, enabled, 4 audi
 // same or a symbol would not be valid.
 std::vector<PortDescription> describePorts();
 
-// A parameter's stored 0..1 value as its port carries it: the real unit for a continuous
-// value (the table's own mapping), the choice index for a choice, 0 or 1 for a switch.
-float portValueOf(int parameter, float stored);
-
 // The Turtle literal of a value on a port: an integer on a whole-number port, else a decimal.
 std::string portLiteral(const PortDescription& port, float value);
 

@@ -1,5 +1,6 @@
 #include "bundle_names.h"
 #include "common/parameter_ids.h"
+#include "common/parameter_table.h"
 #include "descriptions.h"
 #include "turtle_layout.h"
 #include "turtle_text.h"
@@ -28,7 +29,7 @@ std::string presetsText(const std::vector<PortDescription>& ports, const std::ve
             .add("rdfs:label", turtleString(program.name))
             .add("state:state", PropertyList().add(iri(stateTextUri()), turtleString(program.stateText)).blankNode(1));
         for (int i = 0; i < kNumParams; ++i)
-            preset.add("lv2:port", portValue(ports[i], portValueOf(i, program.stored[i])));
+            preset.add("lv2:port", portValue(ports[i], hostValue(i, program.stored[i])));
         preset.add("lv2:port", portValue(ports[kEnabledPort], 1.0f));
         text += preset.statement(iri(presetUri(static_cast<int>(p))));
     }

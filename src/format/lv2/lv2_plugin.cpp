@@ -6,7 +6,7 @@
 
 #include "dsp/engine.h"
 #include "dsp/meter_feed.h"
-#include "format/lv2/port_values.h"
+#include "common/parameter_table.h"
 #include "instance/audio_block.h"
 #include "model/parameters.h"
 
@@ -50,8 +50,8 @@ void Lv2Plugin::applyControlPorts() {
         seen_[i] = x;
         seenOnce_[i] = true;
         if (!std::isfinite(x)) continue;
-        if (x == portValueOf(i, instance.param(i))) continue;
-        setParameter(instance, i, storedOfPortValue(i, x));
+        if (x == hostValue(i, instance.param(i))) continue;
+        setParameter(instance, i, storedOfHostValue(i, x));
     }
 }
 
@@ -108,7 +108,7 @@ void Lv2Plugin::passThroughAfterFault(uint32_t frames) {
 
 void Lv2Plugin::parameterEdited(int index, float value) {
     if (Lv2UiLink* link = uiLink(); link != nullptr && validParamIndex(index))
-        link->portWritten(static_cast<uint32_t>(index), portValueOf(index, value));
+        link->portWritten(static_cast<uint32_t>(index), hostValue(index, value));
 }
 
 void Lv2Plugin::gestureBegan(int index) {
@@ -122,7 +122,7 @@ void Lv2Plugin::gestureEnded(int index) {
 void Lv2Plugin::parametersReloaded() {
     Lv2UiLink* link = uiLink();
     if (link == nullptr) return;
-    for (int i = 0; i < kNumParams; ++i) link->portWritten(static_cast<uint32_t>(i), portValueOf(i, instance.param(i)));
+    for (int i = 0; i < kNumParams; ++i) link->portWritten(static_cast<uint32_t>(i), hostValue(i, instance.param(i)));
 }
 
 void Lv2Plugin::resizeRequested(int width, int height) {
