@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/parameter_table.h"
 #include "dsp/engine.h"
 #include "dsp/meter_feed.h"
-#include "common/parameter_table.h"
 #include "instance/audio_block.h"
 #include "model/parameters.h"
+#include "shield/host_shield.h"
 
 namespace korven::lv2 {
 namespace {
@@ -96,14 +97,7 @@ void Lv2Plugin::passThroughAfterFault(uint32_t frames) {
     float* inputs[kAudioChannels] = {ports_[kInLeftPort], ports_[kInRightPort]};
     float* outputs[kAudioChannels] = {ports_[kOutLeftPort], ports_[kOutRightPort]};
     if (frames == 0 || frames > static_cast<uint32_t>(INT32_MAX)) return;
-    const int32_t n = static_cast<int32_t>(frames);
-    for (int c = 0; c < kAudioChannels; ++c) {
-        if (outputs[c] == nullptr) continue;
-        if (inputs[c] != nullptr)
-            std::memmove(outputs[c], inputs[c], static_cast<size_t>(n) * sizeof(float));
-        else
-            std::memset(outputs[c], 0, static_cast<size_t>(n) * sizeof(float));
-    }
+    shield::passThroughAudio(inputs, outputs, kAudioChannels, kAudioChannels, static_cast<int32_t>(frames));
 }
 
 void Lv2Plugin::parameterEdited(int index, float value) {
