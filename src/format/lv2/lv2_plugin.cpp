@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "common/parameter_table.h"
 #include "dsp/engine.h"
@@ -25,6 +27,7 @@ float peakDb(float left, float right) {
 Lv2Plugin::Lv2Plugin(double sampleRate, Urids ids, editor::EditorWindows* windows,
                      KorvenUpdateShield::UpdateUi* updateUi)
     : urids(ids), instance(this, windows, updateUi) {
+    forgetSeenPorts();
     dsp::setSampleRate(instance.engine, instance.params, static_cast<float>(sampleRate));
 }
 
@@ -38,7 +41,8 @@ void Lv2Plugin::activate() { dsp::setSampleRate(instance.engine, instance.params
 void Lv2Plugin::deactivate() { dsp::suspendEngine(instance.engine); }
 
 void Lv2Plugin::forgetSeenPorts() {
-    for (bool& seen : seenOnce_) seen = false;
+    // NaN equals nothing, so every port reads as changed.
+    std::fill(std::begin(seen_), std::end(seen_), std::numeric_limits<float>::quiet_NaN());
 }
 
 // A port that reads what the stored value shows leaves the stored value alone, so the
@@ -47,9 +51,8 @@ void Lv2Plugin::applyControlPorts() {
     for (int i = 0; i < kNumParams; ++i) {
         if (ports_[i] == nullptr) continue;
         const float x = *ports_[i];
-        if (seenOnce_[i] && x == seen_[i]) continue;
+        if (x == seen_[i]) continue;
         seen_[i] = x;
-        seenOnce_[i] = true;
         if (!std::isfinite(x)) continue;
         if (x == hostValue(i, instance.param(i))) continue;
         setParameter(instance, i, storedOfHostValue(i, x));

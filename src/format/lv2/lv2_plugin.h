@@ -70,8 +70,7 @@ private:
 
     // Audio.
     float* ports_[kPortCount] = {};
-    float seen_[kNumParams] = {};
-    bool seenOnce_[kNumParams] = {};
+    float seen_[kNumParams];  // what each control port last read; NaN: not seen yet
     std::atomic<bool> restored_{false};
     std::atomic<Lv2UiLink*> uiLink_{nullptr};
 };
