@@ -1,12 +1,6 @@
 #include "installed_bundle.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 
 namespace korven::lv2test {
 namespace fs = std::filesystem;
@@ -27,31 +21,7 @@ std::string InstalledBundle::bundleFile(const std::string& name) const {
 }
 
 ToolRun InstalledBundle::run(const std::string& program, const std::vector<std::string>& args) const {
-    const std::string outPath = folder_.file("tool.out"), errPath = folder_.file("tool.err");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) _exit(127);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        setenv("LV2_PATH", lv2Path_.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = testhost::readBytes(outPath);
-    run.err = testhost::readBytes(errPath);
-    testhost::removePath(outPath);
-    testhost::removePath(errPath);
-    return run;
+    return testhost::runProgram(program, args, {{"LV2_PATH", lv2Path_}}, folder_.path());
 }
 
 }  // namespace korven::lv2test

@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_files.h"
 
 namespace korven::lv2test {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = testhost::ProgramRun;
 
 class InstalledBundle {
 public:

@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace korven::rendertest {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = testhost::ProgramRun;
 
 // Starts program with args in workDir, with HOME and XDG_CONFIG_HOME pointing into
 // workDir so that nothing reaches the real user folders; waits for it.
